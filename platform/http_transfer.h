@@ -1,0 +1,51 @@
+#pragma once
+// One HTTP GET at a time, asked step by step: the executor and the update
+// download poll it from their timers and never wait on it.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace dorva {
+
+// The numbers state() reports. A transfer goes kRequesting → kResponse →
+// kClosed when the server answers (any HTTP status is an answer), or
+// kRequesting → kFailed when no answer comes at the connection level
+// (refused, unreachable, host not found, ...).
+enum TransferState : int {
+    kTransferIdle = 0,        // nothing started, or cancelled
+    kTransferRequesting = 5,  // sent, no answer yet
+    kTransferClosed = 10,     // the answer is over and its body has been read out
+    kTransferFailed = 11,     // no answer: the request-failed error
+    kTransferResponse = 12,   // headers in; the body is being read
+};
+
+class HttpTransfer {
+public:
+    virtual ~HttpTransfer() = default;
+
+    // Starts a GET of `url` (bytes, already percent-encoded), dropping any
+    // transfer under way. False when it cannot even start (a malformed
+    // address): the request-failed error.
+    virtual bool start(const std::string& url) = 0;
+
+    // True from start() until the headers of the answer are in or the request
+    // has failed.
+    virtual bool stillExecuting() const = 0;
+
+    // The status line as received ("HTTP/1.1 200 OK") and then one
+    // "Name: value" line per header, joined by CR LF; empty before the answer.
+    virtual std::string headers() const = 0;
+
+    // The next piece of the body, at most `max` bytes, of what has arrived.
+    // std::nullopt: nothing new yet but more is coming; "": the body is
+    // exhausted (or there is no transfer).
+    virtual std::optional<std::string> getChunk(std::size_t max) = 0;
+
+    // Drops the transfer: afterwards the transfer is idle as if new.
+    virtual void cancel() = 0;
+
+    virtual int state() const = 0;
+};
+
+}  // namespace dorva

@@ -1,0 +1,93 @@
+#include "platform/qt_http_transfer.h"
+
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+namespace dorva {
+
+namespace {
+
+bool IsFollowedRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+}  // namespace
+
+QtHttpTransfer::QtHttpTransfer() = default;
+
+QtHttpTransfer::~QtHttpTransfer() {
+    cancel();
+}
+
+bool QtHttpTransfer::start(const std::string& url) {
+    cancel();
+    const QUrl address = QUrl::fromEncoded(QByteArray::fromStdString(url), QUrl::StrictMode);
+    const QString scheme = address.scheme();
+    if (!address.isValid() || address.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        state_ = kTransferFailed;
+        return false;
+    }
+    state_ = kTransferRequesting;
+    reply_ = manager_.get(QNetworkRequest(address));
+    listener_ = std::make_unique<QObject>();
+    QObject::connect(reply_, &QNetworkReply::metaDataChanged, listener_.get(), [this] {
+        const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        // Qt follows these itself; their headers are not the answer.
+        if (status.isValid() && !IsFollowedRedirect(status.toInt())) TakeHeaders();
+    });
+    QObject::connect(reply_, &QNetworkReply::finished, listener_.get(), [this] { Finished(); });
+    return true;
+}
+
+void QtHttpTransfer::TakeHeaders() {
+    if (state_ != kTransferRequesting) return;
+    const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray reason = reply_->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
+    const bool http2 = reply_->attribute(QNetworkRequest::Http2WasUsedAttribute).toBool();
+    headers_ = (http2 ? "HTTP/2 " : "HTTP/1.1 ") + std::to_string(status);
+    if (!reason.isEmpty()) headers_ += " " + reason.toStdString();
+    for (const auto& [name, value] : reply_->rawHeaderPairs()) {
+        headers_ += "\r\n" + name.toStdString() + ": " + value.toStdString();
+    }
+    state_ = kTransferResponse;
+}
+
+void QtHttpTransfer::Finished() {
+    finished_ = true;
+    // Any HTTP status is an answer; only a request that got none has failed.
+    if (reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+        TakeHeaders();
+    else if (state_ == kTransferRequesting)
+        state_ = kTransferFailed;
+}
+
+bool QtHttpTransfer::stillExecuting() const {
+    return state_ == kTransferRequesting;
+}
+
+std::optional<std::string> QtHttpTransfer::getChunk(std::size_t max) {
+    if (state_ != kTransferResponse) return std::string();
+    if (reply_->bytesAvailable() > 0) {
+        if (max == 0) return std::nullopt;
+        return reply_->read(static_cast<qint64>(max)).toStdString();
+    }
+    if (!finished_) return std::nullopt;
+    state_ = kTransferClosed;
+    return std::string();
+}
+
+void QtHttpTransfer::cancel() {
+    listener_.reset();
+    if (reply_ != nullptr) {
+        reply_->abort();
+        reply_->deleteLater();
+        reply_ = nullptr;
+    }
+    headers_.clear();
+    finished_ = false;
+    state_ = kTransferIdle;
+}
+
+}  // namespace dorva

@@ -1,0 +1,42 @@
+#pragma once
+// The program's HttpTransfer over QNetworkAccessManager. The reply object
+// buffers what arrives; the owner's timer reads it out piece by piece.
+
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <memory>
+
+#include "platform/http_transfer.h"
+
+class QNetworkReply;
+
+namespace dorva {
+
+class QtHttpTransfer : public HttpTransfer {
+public:
+    QtHttpTransfer();
+    ~QtHttpTransfer() override;
+    QtHttpTransfer(const QtHttpTransfer&) = delete;
+    QtHttpTransfer& operator=(const QtHttpTransfer&) = delete;
+
+    bool start(const std::string& url) override;
+    bool stillExecuting() const override;
+    std::string headers() const override { return headers_; }
+    std::optional<std::string> getChunk(std::size_t max) override;
+    void cancel() override;
+    int state() const override { return state_; }
+
+private:
+    void TakeHeaders();
+    void Finished();
+
+    QNetworkAccessManager manager_;
+    QNetworkReply* reply_ = nullptr;
+    // Receives the signals of the current reply only: dropping it cuts them off.
+    std::unique_ptr<QObject> listener_;
+    std::string headers_;
+    bool finished_ = false;
+    int state_ = kTransferIdle;
+};
+
+}  // namespace dorva

@@ -1,0 +1,235 @@
+#include "serverlink/task_executor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "foundations/tag_record.h"
+#include "foundations/windows1250.h"
+
+namespace dorva {
+
+namespace {
+
+constexpr int kMinStartChunk = 100;
+constexpr int kMinChunk = 80;
+constexpr int kMaxChunk = 512;
+constexpr int kChunkGrowth = 20;
+// A task's item carries its attempt count: 0 new, 2 after one failed
+// attempt, 4 after two. Past 3 it is dropped when it comes up.
+constexpr int kLastAttempt = 3;
+
+std::string SecondsLeft(double elapsed) {
+    return std::to_string(static_cast<long long>(std::floor(TaskExecutor::kPhaseSeconds - elapsed))) + "s";
+}
+
+}  // namespace
+
+TaskExecutor::TaskExecutor(TaskQueue& queue, HttpTransfer& transfer, TimerFactory& timers,
+                           SecondsClock& clock, ServerMeasures& measures, TaskSink& sink,
+                           ConnectionView& view)
+    : queue_(queue),
+      transfer_(transfer),
+      clock_(clock),
+      measures_(measures),
+      sink_(sink),
+      view_(view),
+      tmrTasksHP2_(timers.createTimer()),
+      tmrRunTime_(timers.createTimer()),
+      startTime_(clock.ClockSeconds()) {
+    queue_.SetObserver(this);
+    tmrTasksHP2_->onTick = [this] { Tick(); };
+    tmrTasksHP2_->setInterval(1);
+    // The first tick shows the labels (availability "0%") and stops the
+    // timer until a task is queued.
+    tmrTasksHP2_->setEnabled(true);
+    tmrRunTime_->onTick = [this] { RunTimeTick(); };
+    tmrRunTime_->setInterval(1000);
+    tmrRunTime_->setEnabled(true);
+}
+
+TaskExecutor::~TaskExecutor() {
+    queue_.SetObserver(nullptr);
+}
+
+void TaskExecutor::SetPaused(bool paused) {
+    paused_ = paused;
+    tmrTasksHP2_->setEnabled(!paused);
+}
+
+void TaskExecutor::TaskQueued() {
+    if (!paused_) tmrTasksHP2_->setEnabled(true);
+}
+
+void TaskExecutor::QueueReset() {
+    dwnSpeed_ = kStartChunk;
+    startTime_ = clock_.ClockSeconds();
+    // The task in flight runs on against an idle transfer and ends with what
+    // it had received.
+    transfer_.cancel();
+}
+
+void TaskExecutor::Tick() {
+    if (paused_ || (state_ == kIdle && queue_.WaitingCount() == 0)) {
+        ShowLabels();
+        tmrTasksHP2_->setEnabled(false);
+        return;
+    }
+    try {
+        Step();
+    } catch (const std::exception&) {
+        // The task in hand is abandoned without a call to either handler.
+        state_ = kIdle;
+    }
+    ShowLabels();
+}
+
+void TaskExecutor::Step() {
+    switch (state_) {
+        case kIdle:
+            TakeTask();
+            break;
+        case kSent:
+            WaitForAnswer();
+            break;
+        case kResponse:
+            StartReading();
+            break;
+        case kReceiving:
+            ReadPiece();
+            break;
+        case kDone:
+            Done();
+            break;
+        default:
+            state_ = kIdle;
+            break;
+    }
+}
+
+void TaskExecutor::TakeTask() {
+    received_.clear();
+    failed_ = false;
+    status_ = Utf8ToCp1250("Neprovádí se nic");
+    view_.SetConnectionLight(measures_.IdleColour);
+    dwnSpeed_ = std::clamp(dwnSpeed_, kMinStartChunk, kMaxChunk);
+
+    QueueItem item = ParseQueueItem(queue_.TakeFirst());
+    currentUrl_ = std::move(item.id);
+    currentName_ = std::move(item.name);
+    retryCount_ = item.attempts;
+    if (retryCount_ > kLastAttempt) {
+        // Already failed twice: it ends here with an empty reply, which the
+        // failure handler hears of once more.
+        retryCount_ = 0;
+        Finish();
+        return;
+    }
+    ++retryCount_;
+    status_ = Utf8ToCp1250("Odesílá se požadavek...");
+    if (!transfer_.start(currentUrl_)) {
+        FailAttempt();
+        return;
+    }
+    status_ = Utf8ToCp1250("Požadavek odeslán.");
+    sentAt_ = clock_.ClockSeconds();
+    phaseStart_ = sentAt_;
+    state_ = kSent;
+}
+
+void TaskExecutor::WaitForAnswer() {
+    const double elapsed = SecondsSince(phaseStart_);
+    status_ = "Timeout: " + SecondsLeft(elapsed);
+    if (!transfer_.stillExecuting() || elapsed > kPhaseSeconds) state_ = kResponse;
+}
+
+void TaskExecutor::StartReading() {
+    // Still no answer after 10 s, or no answer at all (refused, unreachable):
+    // the attempt failed and the task is tried again.
+    if (transfer_.stillExecuting() || transfer_.state() == kTransferFailed) {
+        FailAttempt();
+        return;
+    }
+    status_ = Utf8ToCp1250("Začíná příjem dat.");
+    phaseStart_ = clock_.ClockSeconds();
+    totalDwn_ += static_cast<long long>(transfer_.headers().size());
+    state_ = kReceiving;
+}
+
+void TaskExecutor::ReadPiece() {
+    const std::optional<std::string> piece = transfer_.getChunk(static_cast<std::size_t>(dwnSpeed_));
+    if (piece) {
+        // A piece that has arrived is handed over at once, so every piece
+        // lets the next one be larger.
+        dwnSpeed_ = std::clamp(dwnSpeed_ + kChunkGrowth, kMinChunk, kMaxChunk);
+        received_ += *piece;
+        totalDwn_ += static_cast<long long>(piece->size());
+    }
+    const double elapsed = SecondsSince(phaseStart_);
+    status_ =
+        Utf8ToCp1250("Přijato: ") + std::to_string(received_.size()) + "B, Timeout: " + SecondsLeft(elapsed);
+    // A body cut off after 10 s is dispatched as far as it came.
+    if ((piece && piece->empty()) || elapsed > kPhaseSeconds) state_ = kDone;
+}
+
+void TaskExecutor::Done() {
+    measures_.ServerLag += LagChangeForDuration(SecondsSince(sentAt_));
+    exchange_ =
+        Utf8ToCp1250("Příkaz: ") + currentName_ + "\r\n\r\n" + Utf8ToCp1250("Odpověď: ") + "\r\n" + received_;
+    Finish();
+}
+
+void TaskExecutor::FailAttempt() {
+    failed_ = true;
+    queue_.Requeue(MakeQueueItem(currentUrl_, currentName_, retryCount_ + 1));
+    Finish();
+}
+
+void TaskExecutor::Finish() {
+    transfer_.cancel();
+    if (failed_) {
+        if (retryCount_ >= kLastAttempt)
+            sink_.HandleTaskFailure(currentName_);
+        else
+            ++measures_.ErrorCount;
+    } else {
+        const std::string reply = received_;
+        queue_.FinishTask(currentUrl_, reply);
+        queue_.SetCurrentReply(reply);
+        // A reply that arrived is never retried: it either answers this task
+        // or the task has failed.
+        if (queue_.ReplyField("VTD") == currentName_) {
+            sink_.HandleReply(currentUrl_, reply);
+        } else {
+            sink_.HandleTaskFailure(currentName_);
+            if (GetTag(reply, "ERROR") == "DBERROR") {
+                view_.ShowError(
+                    QStringLiteral("Byl zjištěn problém s databází serveru, pokud potrvá, program se "
+                                   "automaticky prepne do nouzového režimu..."));
+            }
+        }
+    }
+    Settle();
+}
+
+void TaskExecutor::Settle() {
+    SettleServerLag(measures_.ServerLag);
+    view_.SetServerQuality(ServerQualityWord(measures_.ServerLag));
+    state_ = kIdle;
+}
+
+void TaskExecutor::ShowLabels() {
+    // The availability follows every growth of the task count.
+    if (queue_.TaskCounter() == shownTaskCounter_) return;
+    shownTaskCounter_ = queue_.TaskCounter();
+    view_.SetAvailability(AvailabilityText(measures_.SuccessScore, measures_.FailureScore));
+}
+
+void TaskExecutor::RunTimeTick() {
+    runSeconds_ = std::max(0LL, static_cast<long long>(std::floor(SecondsSince(startTime_))));
+    bytesPerSecond_ = runSeconds_ > 0 ? totalDwn_ / runSeconds_ : 0;
+    measures_.FailureScore = std::max(0.0, measures_.FailureScore - 0.05);
+    if (measures_.SuccessScore > 1) measures_.SuccessScore -= 0.055;
+}
+
+}  // namespace dorva

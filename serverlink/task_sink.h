@@ -1,0 +1,23 @@
+#pragma once
+// Where the executor hands every finished task: to the dispatcher when the
+// reply echoes the task's name, to the failure handler otherwise.
+
+#include <string>
+
+namespace dorva {
+
+class TaskSink {
+public:
+    virtual ~TaskSink() = default;
+
+    // The reply's "VTD" equals the task's name. `taskId` is the request
+    // address; `reply` the whole reply text, which is also the queue's
+    // current reply and GetTaskResources(taskId).
+    virtual void HandleReply(const std::string& taskId, const std::string& reply) = 0;
+
+    // The task ended without a usable reply (its second attempt failed, its
+    // re-queued item came up again, or the reply did not echo its name).
+    virtual void HandleTaskFailure(const std::string& taskName) = 0;
+};
+
+}  // namespace dorva

@@ -1,0 +1,96 @@
+#include "tests/support/scripted_transfer.h"
+
+#include <algorithm>
+
+namespace dorva::test {
+
+TransferScript TransferScript::Answer(std::string body, std::int64_t after) {
+    TransferScript script = Headers(after);
+    script.pieces.emplace_back(after, std::move(body));
+    return script;
+}
+
+TransferScript TransferScript::StartFails() {
+    TransferScript script;
+    script.startFails = true;
+    return script;
+}
+
+TransferScript TransferScript::Refused(std::int64_t after) {
+    TransferScript script = Headers(after);
+    script.refused = true;
+    return script;
+}
+
+TransferScript TransferScript::Headers(std::int64_t after) {
+    TransferScript script;
+    script.headersAfter = after;
+    return script;
+}
+
+bool ScriptedTransfer::start(const std::string& url) {
+    Drop();
+    urls_.push_back(url);
+    if (!scripts_.empty()) {
+        current_ = std::move(scripts_.front());
+        scripts_.pop_front();
+    } else {
+        current_ = TransferScript::NoAnswer();
+    }
+    if (current_.startFails) return false;
+    active_ = true;
+    startedAt_ = time_.now();
+    return true;
+}
+
+bool ScriptedTransfer::HeadersIn() const {
+    return active_ && current_.headersAfter && time_.now() >= startedAt_ + *current_.headersAfter;
+}
+
+bool ScriptedTransfer::stillExecuting() const {
+    return active_ && !HeadersIn();
+}
+
+std::string ScriptedTransfer::headers() const {
+    return HeadersIn() && !current_.refused ? current_.headers : std::string();
+}
+
+std::optional<std::string> ScriptedTransfer::getChunk(std::size_t max) {
+    chunkRequests_.push_back(max);
+    if (state() != kTransferResponse) return std::string();
+    const std::int64_t elapsed = time_.now() - startedAt_;
+    while (nextPiece_ < current_.pieces.size() && current_.pieces[nextPiece_].first <= elapsed) {
+        buffer_ += current_.pieces[nextPiece_++].second;
+    }
+    if (!buffer_.empty()) {
+        const std::size_t n = std::min(max, buffer_.size());
+        std::string piece = buffer_.substr(0, n);
+        buffer_.erase(0, n);
+        return piece;
+    }
+    if (nextPiece_ < current_.pieces.size()) return std::nullopt;
+    closed_ = true;
+    return std::string();
+}
+
+void ScriptedTransfer::cancel() {
+    ++cancels_;
+    Drop();
+}
+
+void ScriptedTransfer::Drop() {
+    active_ = false;
+    current_ = {};
+    nextPiece_ = 0;
+    buffer_.clear();
+    closed_ = false;
+}
+
+int ScriptedTransfer::state() const {
+    if (!active_) return current_.startFails ? kTransferFailed : kTransferIdle;
+    if (!HeadersIn()) return kTransferRequesting;
+    if (current_.refused) return kTransferFailed;
+    return closed_ ? kTransferClosed : kTransferResponse;
+}
+
+}  // namespace dorva::test

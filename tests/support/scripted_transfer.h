@@ -1,0 +1,78 @@
+#pragma once
+// A scripted HttpTransfer on the virtual time of a ManualScheduler: each
+// start() plays the next script (when the headers come, which body pieces
+// come when, or a failure), and the test reads back what was asked.
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/http_transfer.h"
+#include "tests/support/manual_scheduler.h"
+
+namespace dorva::test {
+
+struct TransferScript {
+    // start() itself fails: the request-failed error at once.
+    bool startFails = false;
+    // Milliseconds after start() when the headers arrive; never when empty.
+    std::optional<std::int64_t> headersAfter;
+    // When the headers would arrive, the connection fails instead.
+    bool refused = false;
+    std::string headers = "HTTP/1.1 200 OK";
+    // Body pieces with their arrival in milliseconds after start(), in time
+    // order; a piece never arrives before the headers.
+    std::vector<std::pair<std::int64_t, std::string>> pieces;
+
+    // The whole body `body` arrives with the headers, `after` ms after start.
+    static TransferScript Answer(std::string body, std::int64_t after = 0);
+    static TransferScript NoAnswer() { return {}; }
+    static TransferScript StartFails();
+    static TransferScript Refused(std::int64_t after = 0);
+    // Headers `after` ms after start, and no body yet.
+    static TransferScript Headers(std::int64_t after);
+};
+
+class ScriptedTransfer : public HttpTransfer {
+public:
+    explicit ScriptedTransfer(const ManualScheduler& time) : time_(time) {}
+
+    // Scripts for the coming start() calls, in order; once they are used up,
+    // requests are never answered.
+    void Expect(TransferScript script) { scripts_.push_back(std::move(script)); }
+
+    // Every address start() was given, in order.
+    const std::vector<std::string>& urls() const { return urls_; }
+    int cancels() const { return cancels_; }
+    // The `max` of every getChunk() call, in order.
+    const std::vector<std::size_t>& chunkRequests() const { return chunkRequests_; }
+
+    bool start(const std::string& url) override;
+    bool stillExecuting() const override;
+    std::string headers() const override;
+    std::optional<std::string> getChunk(std::size_t max) override;
+    void cancel() override;
+    int state() const override;
+
+private:
+    bool HeadersIn() const;
+    void Drop();
+
+    const ManualScheduler& time_;
+    std::deque<TransferScript> scripts_;
+    std::vector<std::string> urls_;
+    int cancels_ = 0;
+    std::vector<std::size_t> chunkRequests_;
+
+    bool active_ = false;
+    TransferScript current_;
+    std::int64_t startedAt_ = 0;
+    std::size_t nextPiece_ = 0;
+    std::string buffer_;
+    bool closed_ = false;
+};
+
+}  // namespace dorva::test
