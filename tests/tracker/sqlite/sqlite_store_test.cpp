@@ -1,0 +1,198 @@
+#include "tracker/sqlite/sqlite_store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <functional>
+#include <stdexcept>
+#include <thread>
+
+#include "foundations/windows1250.h"
+#include "tests/support/temp_dir.h"
+#include "tests/tracker/sqlite/store_scenarios.h"
+
+namespace dorva::tracker::test {
+namespace {
+
+// A second, plain connection to the store's file: to look at what is really
+// on disk and to plant failures the store cannot see coming.
+class RawDb {
+public:
+    explicit RawDb(const std::string& path) {
+        if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) throw std::runtime_error("cannot open " + path);
+    }
+    ~RawDb() { sqlite3_close(db_); }
+    RawDb(const RawDb&) = delete;
+    RawDb& operator=(const RawDb&) = delete;
+
+    void Exec(const char* sql) {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            throw std::runtime_error(sqlite3_errmsg(db_));
+        }
+    }
+    // The first column of the first row, as its bytes.
+    std::string Value(const char* sql) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+            throw std::runtime_error(sqlite3_errmsg(db_));
+        }
+        std::string value;
+        if (sqlite3_step(stmt) == SQLITE_ROW) {
+            const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
+            if (data != nullptr) value.assign(data, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+        }
+        sqlite3_finalize(stmt);
+        return value;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+std::string Cp(std::string_view utf8) {
+    return Utf8ToCp1250(utf8);
+}
+
+class SqliteReopen : public ::testing::TestWithParam<StoreScenario> {};
+
+// Every scenario ends with deleted rows (the newest message, the newest game),
+// so this also holds the last ids across a restart.
+TEST_P(SqliteReopen, ReadsTheSameAfterReopeningTheFile) {
+    dorva::test::TempDir dir;
+    const std::string path = dir.file("tracker.db");
+    std::string before;
+    {
+        SqliteStore store(path);
+        RunScenario(GetParam(), store);
+        before = DumpState(store, GetParam().resultGames);
+    }
+    SqliteStore reopened(path);
+    EXPECT_EQ(DumpState(reopened, GetParam().resultGames), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, SqliteReopen, ::testing::ValuesIn(StoreScenarios()),
+                         [](const auto& info) { return info.param.name; });
+
+void Baseline(Store& store) {
+    store.AddUser(User("Řehoř", 1));
+    store.AddUser(User("Šárka", 2));
+    store.PutSession({"s1", "guest_1", "guest_1"}, GuestRecord{"guest_1", 1, "k1"});
+    store.PutSession({"s2", Cp("Řehoř"), "guest_1"}, std::nullopt);
+    store.AddMessage(Message(1, "Řehoř", "Ahoj"));
+    store.StartBoard(Game(1, 1, 1));
+    store.AddMove(Game(1, 2, 1, {10}));
+    store.AddMove(Game(1, 1, 1, {10, 20}));
+}
+
+struct FailureCase {
+    const char* name;
+    const char* trigger;  // makes one statement of the change fail; null when the change fails by itself
+    std::function<void(Store&)> change;
+};
+
+void FinishWithRatings(Store& store) {
+    const GameRecord finished = Game(1, 3, 1, {10, 20, 30});
+    store.FinishGame(finished, true, Result(finished, "O", "FIVE"),
+                     {User("Řehoř", 1, 1016), User("Šárka", 2, 984)});
+}
+
+TEST(SqliteStore, FailedChangeLeavesNothingHalfDoneAndTheStoreGoesOn) {
+    const FailureCase cases[] = {
+        {"result refused", "CREATE TRIGGER fail BEFORE INSERT ON results BEGIN SELECT RAISE(ABORT, 'x'); END",
+         FinishWithRatings},
+        {"last rating refused",
+         "CREATE TRIGGER fail BEFORE UPDATE ON users WHEN NEW.rating = 984 BEGIN SELECT RAISE(ABORT, 'x'); "
+         "END",
+         FinishWithRatings},
+        {"move refused", "CREATE TRIGGER fail BEFORE INSERT ON moves BEGIN SELECT RAISE(ABORT, 'x'); END",
+         [](Store& store) {
+             store.AddMove(Game(1, 2, 1, {10, 20, 30}));
+         }},
+        {"clearing the board refused",
+         "CREATE TRIGGER fail BEFORE DELETE ON moves BEGIN SELECT RAISE(ABORT, 'x'); END",
+         [](Store& store) { store.StartBoard(Game(1, 1, 2)); }},
+        {"session of a new guest refused",
+         "CREATE TRIGGER fail BEFORE INSERT ON sessions BEGIN SELECT RAISE(ABORT, 'x'); END",
+         [](Store& store) {
+             store.PutSession({"s3", "guest_9", "guest_9"}, GuestRecord{"guest_9", 9, "k9"});
+         }},
+        {"second deletion refused",
+         "CREATE TRIGGER fail BEFORE DELETE ON sessions WHEN OLD.token_hash = CAST('s2' AS BLOB) "
+         "BEGIN SELECT RAISE(ABORT, 'x'); END",
+         [](Store& store) {
+             store.DeleteSessions({"s1", "s2"});
+         }},
+        {"last message id refused",
+         "CREATE TRIGGER fail BEFORE UPDATE ON last_ids BEGIN SELECT RAISE(ABORT, 'x'); END",
+         [](Store& store) { store.AddMessage(Message(9, "Šárka", "Ztracená")); }},
+        {"name taken in another case", nullptr, [](Store& store) { store.AddUser(User("řEHOŘ", 3)); }},
+    };
+    for (const auto& failure : cases) {
+        SCOPED_TRACE(failure.name);
+        dorva::test::TempDir dir;
+        const std::string path = dir.file("tracker.db");
+        SqliteStore store(path);
+        Baseline(store);
+        const std::string before = DumpState(store, {1});
+        if (failure.trigger != nullptr) RawDb(path).Exec(failure.trigger);
+
+        EXPECT_THROW(failure.change(store), StoreError);
+        EXPECT_EQ(DumpState(store, {1}), before);
+        // A transaction left open would refuse every later change.
+        RawDb(path).Exec("DROP TRIGGER IF EXISTS fail");
+        store.AddMessage(Message(50, "Řehoř", "Další"));
+        EXPECT_EQ(store.Load().messages.back().id, 50);
+    }
+}
+
+TEST(SqliteStore, NamesAreStoredAsTheirBytesAndStayUniqueAfterReopening) {
+    dorva::test::TempDir dir;
+    const std::string path = dir.file("tracker.db");
+    SqliteStore(path).AddUser(User("Řehoř", 1));
+
+    RawDb raw(path);
+    EXPECT_EQ(raw.Value("SELECT name FROM users"), Cp("Řehoř"));
+    EXPECT_EQ(raw.Value("SELECT typeof(name) FROM users"), "blob");
+    SqliteStore reopened(path);
+    EXPECT_THROW(reopened.AddUser(User("řEHOŘ", 2)), StoreError);
+    EXPECT_NO_THROW(reopened.AddUser(User("Rehor", 2)));
+}
+
+TEST(SqliteStore, NewFileIsVersionedAndLogsAhead) {
+    dorva::test::TempDir dir;
+    const std::string path = dir.file("tracker.db");
+    SqliteStore store(path);
+    RawDb raw(path);
+    EXPECT_EQ(raw.Value("PRAGMA user_version"), "1");
+    EXPECT_EQ(raw.Value("PRAGMA journal_mode"), "wal");
+}
+
+TEST(SqliteStore, FileOfANewerProgramIsRefused) {
+    dorva::test::TempDir dir;
+    const std::string path = dir.file("tracker.db");
+    SqliteStore(path).AddUser(User("Řehoř", 1));
+    RawDb(path).Exec("PRAGMA user_version = 99");
+    EXPECT_THROW(SqliteStore{path}, StoreError);
+}
+
+TEST(SqliteStore, UnopenableFileIsAStoreError) {
+    dorva::test::TempDir dir;
+    EXPECT_THROW(SqliteStore{dir.file("missing/tracker.db")}, StoreError);
+}
+
+TEST(SqliteStore, ThreadsWritingAtOnceLoseNothing) {
+    dorva::test::TempDir dir;
+    SqliteStore store(dir.file("tracker.db"));
+    const auto write = [&store](long long first) {
+        for (long long id = first; id < first + 20; ++id) store.AddMessage(Message(id, "Šárka", "Souběh"));
+    };
+    std::thread other(write, 100);
+    write(200);
+    other.join();
+    const StoreSnapshot snapshot = store.Load();
+    EXPECT_EQ(snapshot.messages.size(), 40u);
+    EXPECT_EQ(snapshot.lastMessageId, 219);
+}
+
+}  // namespace
+}  // namespace dorva::tracker::test

@@ -1,0 +1,45 @@
+#pragma once
+// The game service: every command of the tracker protocol over the server's
+// state, kept in memory and written through a Store. Safe to call from
+// several threads; password work runs outside the lock, so polls are not
+// held up by a sign-in.
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "tracker/protocol/request_handler.h"
+#include "tracker/protocol/service_config.h"
+#include "tracker/store/store.h"
+
+namespace dorva::tracker {
+
+class ServiceCore;
+struct ServiceRequest;
+
+class TrackerService : public RequestHandler {
+public:
+    // Loads the whole state from the store; throws StoreError when it cannot.
+    TrackerService(Store& store, ServiceConfig config, ServiceClock& clock);
+    ~TrackerService() override;
+
+    // "PRICHOD" with a password, "LOGIN" sign-in and "REGISTRACE".
+    bool IsSlow(std::string_view record) const override;
+    std::string Handle(std::string_view record, const RequestContext& context) override;
+
+    // Ends what has expired (presence after 90 s, sessions after 24 h, games
+    // nobody uses after 120 s, move limits). Requests do it too; calling this
+    // every second or so makes it happen when nobody asks.
+    void Tick();
+
+private:
+    std::string HandleSlow(ServiceRequest& request);
+
+    ServiceClock& clock_;
+    ServiceConfig config_;
+    std::mutex mutex_;
+    std::unique_ptr<ServiceCore> core_;
+};
+
+}  // namespace dorva::tracker

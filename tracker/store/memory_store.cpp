@@ -1,0 +1,146 @@
+#include "tracker/store/memory_store.h"
+
+#include <algorithm>
+
+#include "foundations/windows1250.h"
+
+namespace dorva::tracker {
+
+StoreSnapshot MemoryStore::Load() {
+    std::lock_guard lock(mutex_);
+    StoreSnapshot snapshot;
+    for (const auto& [key, user] : users_) snapshot.users.push_back(user);
+    std::sort(snapshot.users.begin(), snapshot.users.end(),
+              [](const UserRecord& a, const UserRecord& b) { return a.order < b.order; });
+    for (const auto& [key, guest] : guests_) snapshot.guests.push_back(guest);
+    for (const auto& [key, session] : sessions_) snapshot.sessions.push_back(session);
+    for (const auto& [id, message] : messages_) snapshot.messages.push_back(message);
+    for (const auto& [id, game] : games_) snapshot.games.push_back(game);
+    snapshot.lastGuestNumber = lastGuestNumber_;
+    snapshot.lastGameId = lastGameId_;
+    snapshot.lastMessageId = lastMessageId_;
+    return snapshot;
+}
+
+void MemoryStore::CheckWritable() const {
+    if (failing_) throw StoreError("store unavailable");
+}
+
+void MemoryStore::AddUser(const UserRecord& user) {
+    std::lock_guard lock(mutex_);
+    CheckWritable();
+    const std::string key = UpperCp1250(user.name);
+    if (users_.count(key) != 0) throw StoreError("user exists");
+    users_[key] = user;
+    ++writes_;
+}
+
+void MemoryStore::PutSession(const SessionRecord& session, const std::optional<GuestRecord>& newGuest) {
+    std::lock_guard lock(mutex_);
+    CheckWritable();
+    if (newGuest) {
+        guests_[UpperCp1250(newGuest->name)] = *newGuest;
+        lastGuestNumber_ = std::max(lastGuestNumber_, newGuest->number);
+    }
+    sessions_[session.tokenHash] = session;
+    ++writes_;
+}
+
+void MemoryStore::DeleteSessions(const std::vector<std::string>& tokenHashes) {
+    std::lock_guard lock(mutex_);
+    CheckWritable();
+    for (const auto& hash : tokenHashes) sessions_.erase(hash);
+    ++writes_;
+}
+
+void MemoryStore::AddMessage(const MessageRecord& message) {
+    std::lock_guard lock(mutex_);
+    CheckWritable();
+    messages_[message.id] = message;
+    lastMessageId_ = std::max(lastMessageId_, message.id);
+    ++writes_;
+}
+
+void MemoryStore::DeleteMessage(long long id) {
+    std::lock_guard lock(mutex_);
+    CheckWritable();
+    messages_.erase(id);
+    ++writes_;
+}
+
+void MemoryStore::PutGameRow(const GameRecord& game) {
+    auto it = games_.find(game.id);
+    std::vector<int> moves = it == games_.end() ? std::vector<int>{} : it->second.moves;
+    GameRecord& row = games_[game.id];
+    row = game;
+    row.moves = std::move(moves);
+    lastGameId_ = std::max(lastGameId_, game.id);
+}
+
+void MemoryStore::PutGame(const GameRecord& game) {
+    std::lock_guard lock(mutex_);
+    CheckWritable();
+    PutGameRow(game);
+    ++writes_;
+}
+
+void MemoryStore::StartBoard(const GameRecord& game) {
+    std::lock_guard lock(mutex_);
+    CheckWritable();
+    PutGameRow(game);
+    games_[game.id].moves.clear();
+    ++writes_;
+}
+
+void MemoryStore::AddMove(const GameRecord& game) {
+    std::lock_guard lock(mutex_);
+    CheckWritable();
+    PutGameRow(game);
+    if (!game.moves.empty()) games_[game.id].moves.push_back(game.moves.back());
+    ++writes_;
+}
+
+void MemoryStore::FinishGame(const GameRecord& game, bool withLastMove, const ResultRecord& result,
+                             const std::vector<UserRecord>& rated) {
+    std::lock_guard lock(mutex_);
+    CheckWritable();
+    PutGameRow(game);
+    if (withLastMove && !game.moves.empty()) games_[game.id].moves.push_back(game.moves.back());
+    results_.push_back(result);
+    for (const auto& user : rated) {
+        auto it = users_.find(UpperCp1250(user.name));
+        if (it == users_.end()) continue;
+        it->second.rating = user.rating;
+        it->second.won = user.won;
+        it->second.played = user.played;
+    }
+    ++writes_;
+}
+
+void MemoryStore::DeleteGame(long long id) {
+    std::lock_guard lock(mutex_);
+    CheckWritable();
+    games_.erase(id);
+    ++writes_;
+}
+
+std::vector<ResultRecord> MemoryStore::Results(long long gameId) {
+    std::lock_guard lock(mutex_);
+    std::vector<ResultRecord> out;
+    for (const auto& result : results_) {
+        if (result.gameId == gameId) out.push_back(result);
+    }
+    return out;
+}
+
+void MemoryStore::SetFailing(bool failing) {
+    std::lock_guard lock(mutex_);
+    failing_ = failing;
+}
+
+long long MemoryStore::WriteCount() const {
+    std::lock_guard lock(mutex_);
+    return writes_;
+}
+
+}  // namespace dorva::tracker
