@@ -1,0 +1,25 @@
+#include "tracker/http/request_log.h"
+
+#include <gtest/gtest.h>
+
+namespace dorva::tracker {
+namespace {
+
+const auto kNoon = std::chrono::system_clock::from_time_t(1765627503);  // 2025-12-13T12:05:03Z
+
+TEST(RequestLogLine, NamesPathStatusAndTimeButNeverTheQuery) {
+    EXPECT_EQ(RequestLogLine(kNoon, "GET", "/tracker.php?REQUEST=%3CUPW%3Esecret", 200,
+                             std::chrono::microseconds(1234)),
+              "2025-12-13T12:05:03Z GET /tracker.php 200 1.23ms\n");
+}
+
+TEST(RequestLogLine, ForeignBytesCannotForgeOrStretchALine) {
+    const std::string line =
+        RequestLogLine(kNoon, "G\nET", "/a b\r\n2025 GET /x 200\xE8" + std::string(500, 'x'), 404, {});
+    EXPECT_EQ(line.find('\n'), line.size() - 1);
+    EXPECT_NE(line.find("G%0AET /a%20b%0D%0A2025%20GET%20/x%20200%E8xx"), std::string::npos);
+    EXPECT_LT(line.size(), 300u);
+}
+
+}  // namespace
+}  // namespace dorva::tracker

@@ -1,0 +1,67 @@
+#include "tracker/main/tracker_options.h"
+
+#include <gtest/gtest.h>
+
+#include "foundations/windows1250.h"
+
+namespace dorva::tracker {
+namespace {
+
+TEST(TrackerOptions, DefaultsServeLocally) {
+    const auto options = std::get<ServeOptions>(ParseTrackerCommand({}));
+    EXPECT_EQ(options.host, "127.0.0.1");
+    EXPECT_EQ(options.port, 8080);
+    EXPECT_TRUE(options.package.empty());
+    EXPECT_EQ(options.newestVersion, 0);
+}
+
+TEST(TrackerOptions, EveryOptionInBothSpellings) {
+    const auto options = std::get<ServeOptions>(
+        ParseTrackerCommand({"--listen", "0.0.0.0:0", "--db=/var/lib/t.db", "--package", "p.exe",
+                             "--newest-version", "2.4.3", "--min-version=200030000", "--admins",
+                             "Pepa,Žofie,,", "--programs", "list.txt", "--max-connections", "5"}));
+    EXPECT_EQ(options.host, "0.0.0.0");
+    EXPECT_EQ(options.port, 0);
+    EXPECT_EQ(options.database, "/var/lib/t.db");
+    EXPECT_EQ(options.package, "p.exe");
+    EXPECT_EQ(options.newestVersion, 200040003);
+    EXPECT_EQ(options.minVersion, 200030000);
+    EXPECT_EQ(options.admins, (std::vector<std::string>{"Pepa", Utf8ToCp1250("Žofie")}));
+    EXPECT_EQ(options.programs, "list.txt");
+    EXPECT_EQ(options.maxConnections, 5u);
+    EXPECT_EQ(std::get<ServeOptions>(ParseTrackerCommand({"--listen", "[::1]:9000"})).host, "::1");
+}
+
+TEST(TrackerOptions, SigningCommands) {
+    EXPECT_EQ(std::get<KeygenCommand>(ParseTrackerCommand({"keygen", "k"})).keyFile, "k");
+    const auto sign = std::get<SignCommand>(ParseTrackerCommand({"sign", "k", "update.exe"}));
+    EXPECT_EQ(sign.keyFile, "k");
+    EXPECT_EQ(sign.package, "update.exe");
+}
+
+TEST(TrackerOptions, BadCommandLinesAreRefused) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"},
+        {"--listen"},
+        {"--listen", "8080"},
+        {"--listen", "127.0.0.1:"},
+        {"--listen", "127.0.0.1:65536"},
+        {"--listen", "127.0.0.1:-1"},
+        {"--listen", ":80"},
+        {"--db", ""},
+        {"--newest-version", "2.4"},
+        {"--min-version", "v2"},
+        {"--min-version", "2.4.3.1"},
+        {"--max-connections", "0"},
+        {"keygen"},
+        {"keygen", "a", "b"},
+        {"sign", "k"},
+        {"serve"},
+    };
+    for (const auto& args : cases) {
+        EXPECT_THROW(ParseTrackerCommand(args), UsageError) << ::testing::PrintToString(args);
+    }
+}
+
+}  // namespace
+}  // namespace dorva::tracker

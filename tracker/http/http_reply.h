@@ -1,0 +1,35 @@
+#pragma once
+// What the server sends back for one request, apart from the framing that
+// the connection adds (version, keep-alive, Content-Length).
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace dorva::tracker {
+
+inline constexpr std::string_view kRecordContentType = "text/plain; charset=windows-1250";
+inline constexpr std::string_view kHtmlContentType = "text/html; charset=utf-8";
+inline constexpr std::string_view kBadRequestRecord = "<CO>ERROR</CO><TYP>BADREQUEST</TYP>";
+
+struct HttpReply {
+    unsigned status = 200;
+    std::string contentType;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+    // Large bodies that never change while the server runs (the update
+    // package) are shared by every reply instead of copied into each.
+    std::shared_ptr<const std::string> sharedBody;
+
+    std::string_view Body() const { return sharedBody ? std::string_view(*sharedBody) : body; }
+    std::string_view Header(std::string_view name) const;
+};
+
+HttpReply TextReply(unsigned status, std::string_view contentType, std::string body);
+
+// A short plain-text answer for the HTTP-level errors (404, 414, ...).
+HttpReply StatusReply(unsigned status);
+
+}  // namespace dorva::tracker

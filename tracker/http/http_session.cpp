@@ -1,0 +1,179 @@
+#include "tracker/http/http_session.h"
+
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/beast/http/error.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/write.hpp>
+#include <string_view>
+
+namespace dorva::tracker {
+namespace beast = boost::beast;
+namespace http = boost::beast::http;
+namespace net = boost::asio;
+
+namespace {
+
+constexpr std::size_t kFirstRead = 4096;
+constexpr std::size_t kLingerBytes = 4 * 1024 * 1024;
+constexpr std::chrono::seconds kLingerTime{2};
+
+bool IsMalformed(beast::error_code ec) {
+    return ec.category() == http::make_error_code(http::error::bad_target).category() &&
+           ec != http::error::end_of_stream && ec != http::error::partial_message;
+}
+
+}  // namespace
+
+HttpSession::HttpSession(net::ip::tcp::socket&& socket, SessionShared& shared)
+    : shared_(shared), stream_(std::move(socket)) {
+    beast::error_code ec;
+    const auto peer = stream_.socket().remote_endpoint(ec);
+    if (!ec) context_.peerAddress = peer.address().to_string();
+}
+
+HttpSession::~HttpSession() {
+    shared_.registry.Remove(this);
+}
+
+void HttpSession::Start() {
+    net::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->WaitForRequest(); });
+}
+
+void HttpSession::Close() {
+    net::post(stream_.get_executor(), [self = shared_from_this()] {
+        self->closing_ = true;
+        if (!self->busy_) self->Shut();
+    });
+}
+
+void HttpSession::WaitForRequest() {
+    if (closing_) return Shut();
+    if (buffer_.size() > 0) return ReadRequest();
+    // The idle time-out covers only the wait for a request's first byte; the
+    // shorter read time-out then covers the request itself.
+    stream_.expires_after(shared_.options.idleTimeout);
+    stream_.async_read_some(buffer_.prepare(kFirstRead),
+                            [self = shared_from_this()](beast::error_code ec, std::size_t received) {
+                                if (ec) return self->Shut();
+                                self->buffer_.commit(received);
+                                self->ReadRequest();
+                            });
+}
+
+void HttpSession::ReadRequest() {
+    parser_.emplace();
+    parser_->header_limit(static_cast<std::uint32_t>(shared_.options.headerLimit));
+    parser_->body_limit(shared_.options.bodyLimit);
+    started_ = std::chrono::steady_clock::now();
+    stream_.expires_after(shared_.options.readTimeout);
+    http::async_read(stream_, buffer_, *parser_,
+                     [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
+}
+
+void HttpSession::OnRead(beast::error_code ec) {
+    if (!ec) return Handle();
+    if (IsMalformed(ec)) return Reject(ec);
+    Shut();
+}
+
+void HttpSession::Reject(beast::error_code ec) {
+    busy_ = true;
+    rejected_ = true;
+    keepAlive_ = false;
+    version_ = 11;
+    // The parser fills in method and target as soon as the request line is
+    // complete, so an empty target means the line itself was too long.
+    const bool requestLineRead = !parser_->get().target().empty();
+    if (requestLineRead) {
+        method_ = std::string(parser_->get().method_string());
+        target_ = std::string(parser_->get().target());
+    }
+    unsigned status = 400;
+    if (ec == http::error::header_limit) status = requestLineRead ? 431 : 414;
+    if (ec == http::error::body_limit) status = 413;
+    Send(StatusReply(status));
+}
+
+void HttpSession::Handle() {
+    busy_ = true;
+    const auto& request = parser_->get();
+    version_ = request.version();
+    keepAlive_ = request.keep_alive() && !closing_;
+    method_ = std::string(request.method_string());
+    target_ = std::string(request.target());
+    Router::Routed routed;
+    try {
+        routed = shared_.router.Route(method_, target_, context_);
+    } catch (const std::exception&) {
+        routed = {StatusReply(500), {}};
+    }
+    if (!routed.slowWork) return Send(std::move(routed.reply));
+    net::post(shared_.slowPool, [self = shared_from_this(), work = std::move(routed.slowWork)] {
+        HttpReply reply;
+        try {
+            reply = work();
+        } catch (const std::exception&) {
+            reply = StatusReply(500);
+        }
+        net::post(self->stream_.get_executor(),
+                  [self, reply = std::move(reply)]() mutable { self->Send(std::move(reply)); });
+    });
+}
+
+void HttpSession::Send(HttpReply reply) {
+    reply_ = std::move(reply);
+    response_ = {};
+    response_.version(version_);
+    response_.result(reply_.status);
+    response_.set(http::field::content_type, reply_.contentType);
+    for (const auto& [name, value] : reply_.headers) response_.set(name, value);
+    const std::string_view body = reply_.Body();
+    response_.body() = beast::span<const char>(body.data(), body.size());
+    response_.keep_alive(keepAlive_ && !closing_);
+    response_.prepare_payload();
+    stream_.expires_after(shared_.options.writeTimeout);
+    http::async_write(stream_, response_,
+                      [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnWrite(ec); });
+}
+
+void HttpSession::OnWrite(beast::error_code ec) {
+    const auto took =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started_);
+    shared_.log(RequestLogLine(std::chrono::system_clock::now(), method_, target_, reply_.status, took));
+    busy_ = false;
+    reply_ = {};
+    response_ = {};
+    target_.clear();
+    if (rejected_ && !ec && !closing_) return Linger();
+    if (ec || !keepAlive_ || closing_) return Shut();
+    WaitForRequest();
+}
+
+// A refused client may still be sending the rest of its request. Closing
+// with unread bytes would make the kernel reset the connection and destroy
+// the error reply on its way, so the rest is read away first, within bounds.
+void HttpSession::Linger() {
+    beast::error_code ignored;
+    stream_.socket().shutdown(net::ip::tcp::socket::shutdown_send, ignored);
+    stream_.expires_after(kLingerTime);
+    Drain(0);
+}
+
+void HttpSession::Drain(std::size_t drained) {
+    if (drained > kLingerBytes) return Shut();
+    buffer_.clear();
+    stream_.async_read_some(buffer_.prepare(kFirstRead),
+                            [self = shared_from_this(), drained](beast::error_code ec, std::size_t received) {
+                                if (ec) return self->Shut();
+                                self->Drain(drained + received);
+                            });
+}
+
+void HttpSession::Shut() {
+    beast::error_code ignored;
+    stream_.socket().shutdown(net::ip::tcp::socket::shutdown_send, ignored);
+    stream_.close();
+}
+
+}  // namespace dorva::tracker

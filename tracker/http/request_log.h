@@ -1,0 +1,26 @@
+#pragma once
+// The request log: one line per request with the time, method, path, status
+// and duration. The query never appears in it: the REQUEST value carries
+// passwords.
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace dorva::tracker {
+
+// Receives finished lines, newline included; called from several threads.
+using LogSink = std::function<void(std::string_view line)>;
+
+// "2026-12-13T09:05:03Z GET /tracker.php 200 0.42ms\n". The path is cut at
+// the "?" and at 200 characters, and bytes that could forge or garble a line
+// (control characters, spaces, non-ASCII) are written as "%XX".
+std::string RequestLogLine(std::chrono::system_clock::time_point at, std::string_view method,
+                           std::string_view target, unsigned status, std::chrono::microseconds duration);
+
+// Writes each line to standard error with a single write(2), so the lines
+// of several threads never mix.
+LogSink StandardErrorLog();
+
+}  // namespace dorva::tracker

@@ -1,0 +1,60 @@
+#include "tracker/http/router.h"
+
+#include <string>
+#include <utility>
+
+#include "foundations/files.h"
+#include "tracker/http/maker_pages.h"
+#include "tracker/http/target.h"
+
+namespace dorva::tracker {
+namespace {
+
+HttpReply RecordReply(std::string record) {
+    HttpReply reply = TextReply(200, kRecordContentType, std::move(record));
+    reply.headers.emplace_back("Cache-Control", "no-store");
+    return reply;
+}
+
+}  // namespace
+
+Router::Router(RequestHandler& handler, SiteContent site) : handler_(handler), site_(std::move(site)) {}
+
+Router::Routed Router::Route(std::string_view method, std::string_view target,
+                             const RequestContext& context) const {
+    if (target.size() > kMaxTargetLength) return {StatusReply(414), {}};
+    if (method != "GET") {
+        HttpReply reply = StatusReply(405);
+        reply.headers.emplace_back("Allow", "GET");
+        return {std::move(reply), {}};
+    }
+    const Target parts = SplitTarget(target);
+    if (parts.path == "/tracker.php") return RouteRecord(parts.query, context);
+    if (parts.path == "/health") return {TextReply(200, "text/plain; charset=utf-8", "OK"), {}};
+    if (parts.path == "/update.exe") return {PackageReply(), {}};
+    if (parts.path == "/zelvarsoft.php") return {MakerReply(parts.query, site_.programs), {}};
+    return {StatusReply(404), {}};
+}
+
+Router::Routed Router::RouteRecord(std::string_view query, const RequestContext& context) const {
+    const auto encoded = QueryValue(query, "REQUEST");
+    std::string record;
+    if (!encoded || !PercentDecode(*encoded, record))
+        return {RecordReply(std::string(kBadRequestRecord)), {}};
+    if (!handler_.IsSlow(record)) return {RecordReply(handler_.Handle(record, context)), {}};
+    RequestHandler& handler = handler_;
+    return {{}, [&handler, record = std::move(record), context] {
+                return RecordReply(handler.Handle(record, context));
+            }};
+}
+
+HttpReply Router::PackageReply() const {
+    if (!site_.package) return StatusReply(404);
+    HttpReply reply;
+    reply.contentType = "application/octet-stream";
+    reply.sharedBody = site_.package->bytes;
+    reply.headers.emplace_back("X-Package-Signature", site_.package->signatureHex);
+    return reply;
+}
+
+}  // namespace dorva::tracker

@@ -1,0 +1,106 @@
+// tracker: the game server, and the release signing tools beside it.
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <time.h>
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tracker/http/http_server.h"
+#include "tracker/http/site_content.h"
+#include "tracker/main/release_signing.h"
+#include "tracker/main/service_wiring.h"
+#include "tracker/main/tracker_options.h"
+
+namespace {
+
+using namespace dorva::tracker;
+
+// Every connection is a descriptor; the usual soft limit of 1024 would cap
+// the server far below its connection cap.
+void RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+int Serve(const ServeOptions& options, const sigset_t& stopSignals) {
+    SiteContent site;
+    if (!options.package.empty()) site.package = LoadPackage(options.package);
+    if (!options.programs.empty()) site.programs = LoadPrograms(options.programs);
+    RaiseDescriptorLimit();
+
+    const auto service = MakeGameService(options);
+    const Router router(service->Handler(), std::move(site));
+    HttpServerOptions serverOptions;
+    serverOptions.host = options.host;
+    serverOptions.port = options.port;
+    serverOptions.maxConnections = options.maxConnections;
+    const LogSink log = StandardErrorLog();
+    HttpServer server(router, serverOptions, log);
+    server.Start();
+
+    const bool ipv6 = options.host.find(':') != std::string::npos;
+    const std::string host = ipv6 ? "[" + options.host + "]" : options.host;
+    std::printf("listening on http://%s:%u\n", host.c_str(), static_cast<unsigned>(server.Port()));
+    std::fflush(stdout);
+
+    // The main thread waits for a stop signal and gives the service its
+    // ticks in between.
+    const timespec second{1, 0};
+    while (::sigtimedwait(&stopSignals, nullptr, &second) < 0) {
+        try {
+            service->Tick();
+        } catch (const std::exception& error) {
+            log(std::string("tick failed: ") + error.what() + "\n");
+        }
+    }
+    server.Stop();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Blocked before any thread starts, so that every thread inherits the
+    // mask and the signals reach only the wait in Serve.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    ::pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // A client that hangs up must cost an error code, not the process.
+    ::signal(SIGPIPE, SIG_IGN);
+
+    TrackerCommand command;
+    try {
+        command = ParseTrackerCommand(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const UsageError& error) {
+        std::cerr << "tracker: " << error.what() << "\n" << kTrackerUsage;
+        return 2;
+    }
+    try {
+        if (std::holds_alternative<HelpCommand>(command)) {
+            std::cout << kTrackerUsage;
+            return 0;
+        }
+        if (const auto* keygen = std::get_if<KeygenCommand>(&command)) {
+            WriteKeyPair(keygen->keyFile);
+            return 0;
+        }
+        if (const auto* sign = std::get_if<SignCommand>(&command)) {
+            SignPackage(sign->keyFile, sign->package);
+            return 0;
+        }
+        return Serve(std::get<ServeOptions>(command), stopSignals);
+    } catch (const std::exception& error) {
+        std::cerr << "tracker: " << error.what() << "\n";
+        return 1;
+    }
+}

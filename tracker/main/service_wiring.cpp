@@ -1,0 +1,39 @@
+#include "tracker/main/service_wiring.h"
+
+#include "tracker/protocol/service_config.h"
+#include "tracker/protocol/tracker_service.h"
+#include "tracker/sqlite/sqlite_store.h"
+
+namespace dorva::tracker {
+namespace {
+
+// The game service over its SQLite file, with the machine's clocks.
+class SqliteGameService : public GameService {
+public:
+    explicit SqliteGameService(const ServeOptions& o)
+        : store_(o.database), service_(store_, Config(o), clock_) {}
+
+    RequestHandler& Handler() override { return service_; }
+    void Tick() override { service_.Tick(); }
+
+private:
+    static ServiceConfig Config(const ServeOptions& o) {
+        ServiceConfig config;
+        config.newestVersion = o.newestVersion;
+        config.minimumVersion = o.minVersion;
+        config.administrators = o.admins;
+        return config;
+    }
+
+    SqliteStore store_;
+    SystemServiceClock clock_;
+    TrackerService service_;
+};
+
+}  // namespace
+
+std::unique_ptr<GameService> MakeGameService(const ServeOptions& options) {
+    return std::make_unique<SqliteGameService>(options);
+}
+
+}  // namespace dorva::tracker

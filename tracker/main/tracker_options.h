@@ -1,0 +1,51 @@
+#pragma once
+// The tracker's command line: serve (the default), "keygen" and "sign".
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace dorva::tracker {
+
+struct ServeOptions {
+    std::string host = "127.0.0.1";
+    unsigned short port = 8080;
+    std::string database = "tracker.db";
+    std::string package;          // empty: no update package
+    std::string programs;         // empty: no program list
+    long long newestVersion = 0;  // in the form of the client's VersionNumber
+    long long minVersion = 0;
+    std::vector<std::string> admins;  // Windows-1250
+    std::size_t maxConnections = 10000;
+};
+
+struct KeygenCommand {
+    std::string keyFile;
+};
+
+struct SignCommand {
+    std::string keyFile;
+    std::string package;
+};
+
+struct HelpCommand {};
+
+using TrackerCommand = std::variant<ServeOptions, KeygenCommand, SignCommand, HelpCommand>;
+
+// Thrown for a command line that cannot be obeyed; the message says why.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+extern const char* const kTrackerUsage;
+
+// `args` without the program name. Throws UsageError.
+TrackerCommand ParseTrackerCommand(const std::vector<std::string>& args);
+
+// "200040003" or "2.4.3" → 200040003; throws UsageError for anything else.
+long long ParseVersionNumber(const std::string& text);
+
+}  // namespace dorva::tracker
