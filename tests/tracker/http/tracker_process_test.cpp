@@ -68,10 +68,12 @@ TEST(TrackerProgram, EveryBadInputIsAnsweredAndTheServerGoesOn) {
         }
         EXPECT_EQ(tracker.Get("/health").body, "OK") << "after " << c.name;
     }
-    // Whatever the service answers a record it can name, the client must be
-    // able to match the reply to its task.
-    EXPECT_NE(tracker.Get(RecordTarget("<CO>RFSHGAME2</CO>")).body.find("<VTD>RFSHGAME2</VTD>"),
-              std::string::npos);
+    // A well-formed request of an unknown session is answered, with the echo
+    // that lets the client match the reply to its task.
+    const std::string reply =
+        tracker.Get(RecordTarget("<CO>REFRESH</CO><CHCK>   </CHCK><CST>nosuch</CST><UNM>eva</UNM>")).body;
+    EXPECT_NE(reply.find("<VTD>REFRESH</VTD>"), std::string::npos) << reply;
+    EXPECT_NE(reply.find("<BADLOGIN>1</BADLOGIN>"), std::string::npos) << reply;
     EXPECT_EQ(tracker.Stop(), 0);
 }
 
