@@ -1,0 +1,93 @@
+#include "app/client.h"
+
+#include "foundations/helpers.h"
+#include "foundations/tag_record.h"
+#include "platform/build_settings.h"
+#include "platform/qt_http_transfer.h"
+#include "platform/qt_timer.h"
+
+namespace dorva {
+
+namespace {
+
+TimerFactory& TimersOf(const ClientOptions& options, std::unique_ptr<TimerFactory>& own) {
+    if (options.timers != nullptr) return *options.timers;
+    own = std::make_unique<QtTimerFactory>();
+    return *own;
+}
+
+HttpTransfer& TransferOf(const ClientOptions& options, std::unique_ptr<HttpTransfer>& own) {
+    if (options.transfer != nullptr) return *options.transfer;
+    own = std::make_unique<QtHttpTransfer>();
+    return *own;
+}
+
+// The product's site named in the outdated-version question: the server's
+// scheme and host.
+QString ProductSite(const std::string& serverUrl) {
+    BuildSettings settings;
+    settings.serverUrl = serverUrl;
+    std::string site = settings.UpdatePackageUrl();
+    site.erase(site.size() - std::string("/update.exe").size());
+    return QString::fromStdString(site);
+}
+
+}  // namespace
+
+Client::Client(ClientOptions options)
+    : options_(std::move(options)),
+      timers_(TimersOf(options_, ownTimers_)),
+      transfer_(TransferOf(options_, ownTransfer_)),
+      clock_(timers_.clockSource()),
+      settings_(PathJoin(options_.programFolder, "dorva.ddb")) {
+    window_ = std::make_unique<frmH>(settings_, timers_);
+    process_ = std::make_unique<ProcessControl>(options_.programFolder, options_.endProgram,
+                                                [this] { window_->ShowAndAlert(); });
+    games_ = std::make_unique<GameCountOnly>(*window_->controls().lblGCnt);
+    const ClientPorts ports{*window_,   *window_, windowSlots_, players_, *games_,
+                            directory_, update_,  tray_,        *process_};
+
+    session_ = std::make_unique<UserData>(*window_);
+    queue_ = std::make_unique<TaskQueue>(options_.serverUrl, *session_, clock_);
+    lobby_ = std::make_unique<LobbyRefresh>(*queue_, *session_, clock_, timers_, *window_, windowSlots_,
+                                            players_, tray_);
+    dispatcher_ = std::make_unique<Dispatcher>(*queue_, measures_, *session_, *lobby_, ports, settings_,
+                                               timers_, ProductSite(options_.serverUrl));
+    executor_ = std::make_unique<TaskExecutor>(*queue_, transfer_, timers_, clock_, measures_, *dispatcher_,
+                                               *window_);
+    lifecycle_ = std::make_unique<ClientLifecycle>(*queue_, *executor_, *dispatcher_, *session_, *lobby_,
+                                                   measures_, ports, settings_);
+    WireWindow();
+}
+
+Client::~Client() {
+    // The window's close handler must not reach the logic while it goes.
+    window_->SetCloseSteps({});
+}
+
+void Client::Start(const std::vector<std::string>& arguments) {
+    lifecycle_->ProgramStart(arguments);
+}
+
+void Client::WireWindow() {
+    CloseSteps steps;
+    steps.saveUserDirectory = [this] { directory_.SaveUserDirectory(); };
+    steps.closeUpdateWindow = [this] { update_.CloseUpdateWindow(); };
+    steps.updateMode = [this] { return lifecycle_->UpdateMode(); };
+    steps.endProgram = [this] { process_->EndProgram(); };
+    steps.resetTaskQueue = [this] { queue_->ResetTaskQueue(); };
+    steps.restartUnderWay = [this] { return lifecycle_->Restart() == 1; };
+    steps.departure = [this] { lifecycle_->Departure(); };
+    steps.clearTray = [this] { tray_.ClearTray(); };
+    window_->SetCloseSteps(std::move(steps));
+
+    frmH* window = window_.get();
+    QObject::connect(window, &frmH::autoLoginClicked, window,
+                     [this](bool checked) { settings_.DbWrite("AutoLog", checked ? "1" : "0"); });
+    QObject::connect(window, &frmH::top100Requested, window, [this] {
+        window_->ShowStats();
+        queue_->QueueRequest(MakeTag("CO", "GETTOP100"), true, "GETTOP100");
+    });
+}
+
+}  // namespace dorva

@@ -1,0 +1,91 @@
+#pragma once
+// The client's object graph: one Client owns the settings store, the session
+// data, the task queue and its executor, the dispatcher, the lobby refresh
+// loop, the start-up and shut-down logic and the windows, and hands each the
+// references it needs. Nothing is global, so two clients can live in one
+// test process (each in its own program folder).
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/null_windows.h"
+#include "app/process_control.h"
+#include "foundations/clock.h"
+#include "foundations/db_file.h"
+#include "lobby/lobby_refresh.h"
+#include "lobby/user_data.h"
+#include "lobby/widgets/frm_h.h"
+#include "platform/http_transfer.h"
+#include "platform/timer.h"
+#include "serverlink/client_lifecycle.h"
+#include "serverlink/dispatcher.h"
+#include "serverlink/server_measures.h"
+#include "serverlink/task_executor.h"
+#include "serverlink/task_queue.h"
+
+namespace dorva {
+
+struct ClientOptions {
+    // The executable's folder: "dorva.ddb" and every other file live there.
+    std::string programFolder;
+    // The tracker script ("http://host:port/tracker.php").
+    std::string serverUrl;
+    // Ends the program once the current handler has returned.
+    std::function<void()> endProgram;
+    // Tests hand in virtual time or a scripted transfer; empty: Qt's.
+    TimerFactory* timers = nullptr;
+    HttpTransfer* transfer = nullptr;
+};
+
+class Client {
+public:
+    explicit Client(ClientOptions options);
+    ~Client();
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    // Program_Start with the command line's arguments (without the program).
+    void Start(const std::vector<std::string>& arguments);
+
+    frmH& window() { return *window_; }
+    DbStore& settings() { return settings_; }
+    UserData& session() { return *session_; }
+    TaskQueue& queue() { return *queue_; }
+    Dispatcher& dispatcher() { return *dispatcher_; }
+    LobbyRefresh& lobby() { return *lobby_; }
+    const TaskExecutor& executor() const { return *executor_; }
+    ClientLifecycle& lifecycle() { return *lifecycle_; }
+    const ProcessControl& process() const { return *process_; }
+
+private:
+    void WireWindow();
+
+    ClientOptions options_;
+    std::unique_ptr<TimerFactory> ownTimers_;
+    std::unique_ptr<HttpTransfer> ownTransfer_;
+    TimerFactory& timers_;
+    HttpTransfer& transfer_;
+    SecondsClock clock_;
+    DbStore settings_;
+    ServerMeasures measures_;
+
+    std::unique_ptr<frmH> window_;
+    std::unique_ptr<ProcessControl> process_;
+    NullWindowSlots windowSlots_;
+    NullPlayersList players_;
+    std::unique_ptr<GameCountOnly> games_;
+    NullUserDirectory directory_;
+    NullUpdate update_;
+    NullTray tray_;
+
+    std::unique_ptr<UserData> session_;
+    std::unique_ptr<TaskQueue> queue_;
+    std::unique_ptr<LobbyRefresh> lobby_;
+    std::unique_ptr<Dispatcher> dispatcher_;
+    std::unique_ptr<TaskExecutor> executor_;
+    std::unique_ptr<ClientLifecycle> lifecycle_;
+};
+
+}  // namespace dorva

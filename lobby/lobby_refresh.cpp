@@ -1,0 +1,98 @@
+#include "lobby/lobby_refresh.h"
+
+#include "foundations/helpers.h"
+#include "foundations/tag_record.h"
+#include "serverlink/ports/window_text.h"
+
+namespace dorva {
+
+LobbyRefresh::LobbyRefresh(TaskQueue& queue, UserData& session, SecondsClock& clock, TimerFactory& timers,
+                           MainWindowPort& window, WindowSlotsPort& windows, PlayersListPort& players,
+                           TrayPort& tray)
+    : queue_(queue),
+      session_(session),
+      clock_(clock),
+      window_(window),
+      windows_(windows),
+      players_(players),
+      tray_(tray),
+      tmrRf_(timers.createTimer()),
+      tmrRLD_(timers.createTimer()),
+      tmrCatchError_(timers.createTimer()) {
+    tmrRf_->setInterval(kLoadInterval);
+    tmrRf_->onTick = [this] { RefreshTick(); };
+    tmrRLD_->setInterval(kListLoaderInterval);
+    tmrRLD_->onTick = [this] { ListLoaderTick(); };
+    tmrRLD_->setEnabled(true);
+    tmrCatchError_->setInterval(kWatchdogInterval);
+    tmrCatchError_->onTick = [this] { WatchdogTick(); };
+    tmrCatchError_->setEnabled(true);
+}
+
+void LobbyRefresh::EnableRefresh() {
+    tmrRf_->setEnabled(true);
+}
+
+void LobbyRefresh::RefreshSoon() {
+    RefreshAfter(kSoonInterval);
+}
+
+void LobbyRefresh::RefreshAfter(int ms) {
+    tmrRf_->setEnabled(false);
+    tmrRf_->setInterval(ms);
+    tmrRf_->setEnabled(true);
+}
+
+void LobbyRefresh::StopLobbyTimers() {
+    tmrRf_->setEnabled(false);
+    tmrRLD_->setEnabled(false);
+    tmrCatchError_->setEnabled(false);
+}
+
+bool LobbyRefresh::Invisible() const {
+    return window_.InvisibleChecked() && session_.AdminMode();
+}
+
+void LobbyRefresh::RefreshTick() {
+    if (session_.GetUserName().empty()) return;
+    // Any request of the last half interval brought the lobby's news too.
+    if (clock_.ClockSeconds() < queue_.LastRequestTime() + tmrRf_->interval() / 2.0 / 1000.0) return;
+    if (static_cast<long long>(ToNumber(session_.RefreshTag())) == 0) session_.SetRefreshTag("6000");
+
+    std::string record = MakeTag("CO", "REFRESH");
+    if (Invisible()) record += MakeTag("IV", "1");
+    int next = static_cast<int>(ToNumber(session_.RefreshTag()));
+    if (window_.Away()) {
+        record += MakeTag("AWAY", "ANO");
+        next = Invisible() ? kInvisibleAwayInterval : kAwayInterval;
+    }
+    tmrRf_->setInterval(next);
+    // Off until the reply (or another event) enables it again.
+    tmrRf_->setEnabled(false);
+    queue_.QueueRequest(std::move(record), true, "REFRESH");
+}
+
+void LobbyRefresh::ListLoaderTick() {
+    if (session_.GetUserName().empty()) return;
+    if (!olP_) queue_.QueueRequest(MakeTag("CO", "GETOL"), true, "GETOL");
+    if (!glP_) queue_.QueueRequest(MakeTag("CO", "GETGL"), true, "GETGL");
+    if (olP_ && glP_) tmrRLD_->setEnabled(false);
+}
+
+void LobbyRefresh::WatchdogTick() {
+    const bool named = !session_.GetUserName().empty();
+    if (named && clock_.ClockSeconds() > queue_.LastRequestTime() + kIdleSeconds) tmrRf_->setEnabled(true);
+    if (named && !tmrRf_->enabled() && windows_.GameCount() == 0) tmrRf_->setEnabled(true);
+}
+
+void LobbyRefresh::UpdateTT() {
+    const std::string names = players_.OlListText();
+    // Nobody listed yet: the note keeps its text.
+    if (names.size() < 2) return;
+    const QString mode = window_.Away() ? QStringLiteral("AWAY mód") : QStringLiteral("ONLINE mód");
+    tray_.SetTitle(QStringLiteral("  Uživatelé: ") +
+                   ToQString(std::string_view(names).substr(0, names.size() - 2)) +
+                   QStringLiteral("\r\n   ") + mode);
+}
+
+}  // namespace dorva

@@ -1,0 +1,182 @@
+#pragma once
+// frmH: the client's main window and the lobby. A frame for the game and
+// chat windows, with bars docked to its edges that slide in as the session
+// needs them: sign-in and registration at the top, the error bar, the bars of
+// open games and chats and the status bar at the bottom, the top 100 on the
+// left and the lobby panel on the right.
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "foundations/db_file.h"
+#include "lobby/widgets/bar_widgets.h"
+#include "lobby/widgets/close_sequence.h"
+#include "lobby/widgets/slide_in.h"
+#include "platform/timer.h"
+#include "serverlink/connection_view.h"
+#include "serverlink/ports/main_window_port.h"
+
+namespace dorva {
+
+class frmH : public QMainWindow, public ConnectionView, public MainWindowPort {
+    Q_OBJECT
+public:
+    static constexpr int kTwipsPerPixel = 15;
+    static constexpr int kDesignWidth = 792;
+    static constexpr int kDesignHeight = 647;
+
+    // `settings` is the default store ("TWND", "SND", the geometry keys).
+    frmH(DbStore& settings, TimerFactory& timers, QWidget* parent = nullptr);
+    ~frmH() override;
+
+    // ConnectionView: the status bar's server part and the error bar.
+    void SetConnectionLight(Colour colour) override;
+    void SetAvailability(const QString& text) override;
+    void SetServerQuality(const QString& word) override;
+    void ShowError(const QString& text) override;
+
+    // MainWindowPort: what the dispatcher, start-up and the lobby ask.
+    void ShowInfo() override;
+    void ShowLogin() override;
+    void HideLogin() override;
+    void ShowRightPanel() override;
+    void LoginFormEnabled(bool on) override;
+    void RegFormEnabled(bool on) override;
+    void RCFormEnabled(bool on) override;
+    void ShowErrorLabel() override;
+    void ShowSessionMenus() override;
+    void SetSoundChecked(bool checked) override;
+    void SetInvisibleBoxVisible(bool visible) override;
+    bool InvisibleChecked() const override;
+    void SetUserLabel(const std::string& text) override;
+    void SetSignOutVisible(bool visible) override;
+    void ShowTop3(const std::string& record) override;
+    void ShowTop100(const std::string& record) override;
+    std::string SignInName() const override;
+    void SetSignInName(const std::string& name) override;
+    std::string Password() const override;
+    void ClearPassword() override;
+    bool AutoSignIn() const override;
+    void SetAutoSignIn(bool checked) override;
+    std::string RegistrationName() const override;
+    void ClearNewGameName() override;
+    bool Away() const override { return silentMode_; }
+    void SetCaption(const QString& caption) override;
+    WindowGeometry Geometry() const override;
+    void MoveTo(long long leftTwips, long long topTwips) override;
+    void SetWindowState(WindowState state) override;
+    void ShowWindow() override;
+    void HideWindow() override;
+    void CloseWindow() override;
+    void AskYesNo(const QString& title, const QString& text, std::function<void(bool yes)> answer) override;
+    void ShowErrorBox(const QString& title, const QString& text) override;
+
+    void ShowRegistration();
+    // The top-100 panel: shown at width 0 when hidden, then slides in; a
+    // panel already open does not shrink.
+    void ShowStats();
+    void HideStats();
+    void HideRegistration();
+    // SilentMode: the user is away (the window minimised into the tray).
+    void SetAway(bool away) { silentMode_ = away; }
+
+    // The steps of the close sequence that live outside the window; the
+    // window adds its own (geometry, "TWND", hiding).
+    void SetCloseSteps(CloseSteps steps) { closeSteps_ = std::move(steps); }
+    // The geometry keys, in twips, when the window is in its normal state.
+    bool SaveGeometry();
+    // Writes the native handle to "TWND" (every activation does).
+    void WriteWindowHandle();
+    // A later copy knocked: show, raise and alert the window.
+    void ShowAndAlert();
+
+    // Menus: all hidden until the server accepts the entry.
+    void SetMenusVisible(bool players, bool settings, bool msgs, bool games);
+    bool SoundEnabled() const;
+
+    QMdiArea* mdiArea() const { return mdi_; }
+
+    // Controls that later work fills or reads; named as the window names them.
+    struct Controls {
+        SlideBar *pctLogin, *pctReg, *pctStats, *pctPanel, *pctError, *pctGames, *pctMSGs, *pctInfo;
+        QLineEdit *txtUnm, *txtPW, *txtRegName, *txtRegPW1, *txtRegPW2, *txtEmail, *txtNewGame;
+        QCheckBox *ckSP, *ckInvisible;
+        QPushButton *cmdLogin, *cmdBack, *cmdReg, *cmdCreate, *cmdErrOk, *cmdUnLog;
+        QRadioButton *optMuz, *optZena;
+        LinkLabel *lblNewAccount, *lblStatsClose;
+        std::array<QLabel*, 5> lblTip;
+        std::array<QLabel*, 4> lblPlace;  // 1..3
+        QLabel *lblInfo, *lblTime, *lblError, *lblSrvD, *lblSrvO, *lblUNm, *lblGCnt;
+        StatusLamp* shSm;
+        QListWidget* lstStats;
+        QWidget *onlineListArea, *gameListArea, *gameButtonArea, *chatButtonArea, *makerMenuArea;
+        QMenu *mnuPlayers, *mnuSettings, *mnuMsgs, *mnuGames;
+        QAction *mnuTop100, *mnuSound, *mnuSend, *mnuCara;
+    };
+    const Controls& controls() const { return c_; }
+
+    // The slide-ins, for the tests.
+    const SlideIn& loginSlide() const { return *showLogin_; }
+    const SlideIn& regSlide() const { return *showReg_; }
+    const SlideIn& infoSlide() const { return *showInfo_; }
+    const SlideIn& rightPanelSlide() const { return *showRightPanel_; }
+    const SlideIn& statsSlide() const { return *showStats_; }
+    const ErrorBarCycle& errorBar() const { return *errorBar_; }
+
+    // A tip turns red after a failed check of its box and black again when
+    // the box takes the focus.
+    void SetTipRed(int index, bool red);
+
+signals:
+    void loginClicked();
+    void registerClicked();
+    void createGameClicked();
+    void signOutClicked();
+    void autoLoginClicked(bool checked);
+    void invisibleClicked(bool checked);
+    void top100Requested();
+    void sendMessageRequested();
+    // Any change of the window state (minimised, restored, ...): away mode.
+    void windowStateChanged(Qt::WindowStates state);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildLoginBar();
+    void BuildRegistrationBar();
+    void BuildErrorBar();
+    void BuildButtonBars();
+    void BuildStatusBar();
+    void BuildLobbyPanel();
+    void BuildStatsPanel();
+    void BuildMenus();
+    void Animate(std::unique_ptr<SlideIn>& slide, SlideBar* bar, double step);
+    QFont SmallFont() const;
+    QPushButton* ColumnButton(const QString& text, QWidget* parent) const;
+
+    DbStore& settings_;
+    TimerFactory& timers_;
+    SecondsClock::Source clock_;
+    Controls c_{};
+    QMdiArea* mdi_ = nullptr;
+    std::unique_ptr<SlideIn> showLogin_, showReg_, showInfo_, showRightPanel_, showStats_;
+    std::unique_ptr<ErrorBarCycle> errorBar_;
+    CloseSteps closeSteps_;
+    bool silentMode_ = false;
+};
+
+}  // namespace dorva

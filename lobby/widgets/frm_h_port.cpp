@@ -1,0 +1,153 @@
+// frmH as the dispatcher and start-up see it: boxes read and written as
+// Windows-1250 data, geometry in twips, message boxes that never block.
+
+#include <QLocale>
+#include <QMessageBox>
+
+#include "lobby/widgets/frm_h.h"
+#include "lobby/widgets/ranking_lines.h"
+#include "serverlink/ports/window_text.h"
+
+namespace dorva {
+
+void frmH::ShowErrorLabel() {
+    c_.lblError->setVisible(true);
+}
+
+void frmH::SetInvisibleBoxVisible(bool visible) {
+    if (!visible) c_.ckInvisible->setChecked(false);
+    c_.ckInvisible->setVisible(visible);
+}
+
+bool frmH::InvisibleChecked() const {
+    return c_.ckInvisible->isChecked();
+}
+
+void frmH::SetUserLabel(const std::string& text) {
+    c_.lblUNm->setText(ToQString(text));
+}
+
+void frmH::SetSignOutVisible(bool visible) {
+    c_.cmdUnLog->setVisible(visible);
+}
+
+namespace {
+char DecimalSeparator() {
+    const QString point = QLocale::system().decimalPoint();
+    return point == QStringLiteral(",") ? ',' : '.';
+}
+}  // namespace
+
+void frmH::ShowTop3(const std::string& record) {
+    for (int place = 1; place <= 3; ++place)
+        c_.lblPlace[place]->setText(ToQString(PlaceLine(record, place, DecimalSeparator())));
+}
+
+void frmH::ShowTop100(const std::string& record) {
+    c_.lstStats->clear();
+    for (const std::string& line : Top100Lines(record, DecimalSeparator()))
+        c_.lstStats->addItem(ToQString(line));
+}
+
+std::string frmH::SignInName() const {
+    return FromQString(c_.txtUnm->text());
+}
+
+void frmH::SetSignInName(const std::string& name) {
+    c_.txtUnm->setText(ToQString(name));
+}
+
+std::string frmH::Password() const {
+    return FromQString(c_.txtPW->text());
+}
+
+void frmH::ClearPassword() {
+    c_.txtPW->clear();
+}
+
+bool frmH::AutoSignIn() const {
+    return c_.ckSP->isChecked();
+}
+
+void frmH::SetAutoSignIn(bool checked) {
+    c_.ckSP->setChecked(checked);
+}
+
+std::string frmH::RegistrationName() const {
+    return FromQString(c_.txtRegName->text());
+}
+
+void frmH::ClearNewGameName() {
+    c_.txtNewGame->clear();
+}
+
+void frmH::SetCaption(const QString& caption) {
+    setWindowTitle(caption);
+}
+
+WindowGeometry frmH::Geometry() const {
+    const QRect frame = frameGeometry();
+    WindowGeometry g;
+    g.left = static_cast<long long>(frame.x()) * kTwipsPerPixel;
+    g.top = static_cast<long long>(frame.y()) * kTwipsPerPixel;
+    g.width = static_cast<long long>(frame.width()) * kTwipsPerPixel;
+    g.height = static_cast<long long>(frame.height()) * kTwipsPerPixel;
+    if (isMinimized())
+        g.state = WindowState::Minimised;
+    else if (isMaximized())
+        g.state = WindowState::Maximised;
+    return g;
+}
+
+void frmH::MoveTo(long long leftTwips, long long topTwips) {
+    const QPoint target(static_cast<int>(leftTwips / kTwipsPerPixel),
+                        static_cast<int>(topTwips / kTwipsPerPixel));
+    // Moving to where the window already is would pin a window not yet shown
+    // to the corner; without a stored place the desktop chooses one.
+    if (target == frameGeometry().topLeft()) return;
+    move(target);
+}
+
+void frmH::SetWindowState(WindowState state) {
+    switch (state) {
+        case WindowState::Normal:
+            setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+            break;
+        case WindowState::Minimised:
+            setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
+            break;
+        case WindowState::Maximised:
+            setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+            break;
+    }
+}
+
+void frmH::ShowWindow() {
+    show();
+}
+
+void frmH::HideWindow() {
+    hide();
+}
+
+void frmH::CloseWindow() {
+    close();
+}
+
+void frmH::AskYesNo(const QString& title, const QString& text, std::function<void(bool yes)> answer) {
+    auto* box =
+        new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Yes | QMessageBox::No, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::finished, this, [box, answer = std::move(answer)](int) {
+        if (answer) answer(box->clickedButton() == box->button(QMessageBox::Yes));
+    });
+    box->open();
+}
+
+void frmH::ShowErrorBox(const QString& title, const QString& text) {
+    auto* box = new QMessageBox(QMessageBox::Critical, title, text, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+}  // namespace dorva

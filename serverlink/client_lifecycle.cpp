@@ -1,0 +1,136 @@
+#include "serverlink/client_lifecycle.h"
+
+#include <exception>
+#include <utility>
+
+#include "foundations/helpers.h"
+#include "foundations/tag_record.h"
+#include "serverlink/client_version.h"
+#include "serverlink/entry_identity.h"
+
+namespace dorva {
+
+namespace {
+
+// A restart goes on past a window that fails to close: the successor must
+// still start and this copy end.
+template <typename Step>
+void Attempt(Step&& step) {
+    try {
+        std::forward<Step>(step)();
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace
+
+ClientLifecycle::ClientLifecycle(TaskQueue& queue, TaskExecutor& executor, Dispatcher& dispatcher,
+                                 SessionPort& session, LobbyTimersPort& lobby, ServerMeasures& measures,
+                                 ClientPorts ports, DbStore& settings)
+    : queue_(queue),
+      executor_(executor),
+      dispatcher_(dispatcher),
+      session_(session),
+      lobby_(lobby),
+      measures_(measures),
+      ports_(ports),
+      settings_(settings) {
+    dispatcher_.tmrRestart().onTick = [this] { RestartTick(); };
+}
+
+void ClientLifecycle::ProgramStart(const std::vector<std::string>& arguments) {
+    MainWindowPort& window = ports_.window;
+    const WindowGeometry current = window.Geometry();
+    window.MoveTo(static_cast<long long>(ToNumber(settings_.DbRead("LEFT", std::to_string(current.left)))),
+                  static_cast<long long>(ToNumber(settings_.DbRead("TOP", std::to_string(current.top)))));
+    const QString caption = ClientCaption();
+    window.SetCaption(caption);
+    if (arguments.size() == 1 && arguments.front() == "/n") {
+        StartUpdateMode();
+        return;
+    }
+    if (ports_.process.AnotherCopyRunning()) {
+        ports_.process.EndProgram();
+        return;
+    }
+    ports_.tray.SetNoteCaption(caption);
+    if (ports_.update.StartUpHandOver()) {
+        ports_.process.EndProgram();
+        return;
+    }
+    ports_.tray.AddTray();
+    measures_.IdleColour = kLightOrange;
+    measures_.ServerLag = 2;
+    window.ShowWindow();
+    ports_.tray.HideNote();
+
+    StoredIdentity stored;
+    stored.autoLog = static_cast<long long>(ToNumber(settings_.DbRead("AutoLog", "1")));
+    window.SetAutoSignIn(stored.autoLog == 1);
+    window.SetSoundChecked(settings_.DbRead("SND", "JO") == "JO");
+    stored.guestData = settings_.DbRead("GuestData");
+    stored.password = settings_.DbRead("PASSWORD");
+    stored.restartRecord = settings_.DbRead("RSTR");
+    stored.storedUserName = settings_.DbRead("USERNAME");
+
+    const EntryIdentity identity = ChooseEntryIdentity(stored);
+    if (identity.passwordCipher) passwordCipher_ = *identity.passwordCipher;
+    if (identity.signInName) window.SetSignInName(*identity.signInName);
+    if (identity.windowState) window.SetWindowState(*identity.windowState);
+    // A restart record serves one start only.
+    if (identity.restartRecordUsed) settings_.DbWrite("RSTR", "");
+
+    std::string record = MakeTag("CO", "PRICHOD");
+    record = AddParam(record, "V1", kVersionMajor);
+    record = AddParam(record, "V2", kVersionMinor);
+    record = AddParam(record, "V3", kVersionRevision);
+    record += identity.elements;
+    dispatcher_.SetEntryRequest(record);
+    // Not signed: there is no session token before the entry.
+    queue_.QueueRequest(std::move(record), false, "PRICHOD");
+    restart_ = 0;
+    ports_.directory.LoadUserDirectory();
+}
+
+void ClientLifecycle::StartUpdateMode() {
+    updateMode_ = true;
+    ports_.window.ShowWindow();
+    lobby_.StopLobbyTimers();
+    dispatcher_.tmrReconnect().setEnabled(false);
+    ports_.update.StartUpload(false);
+    executor_.SetPaused(true);
+}
+
+void ClientLifecycle::SaveRestartState() {
+    const WindowGeometry geometry = ports_.window.Geometry();
+    std::string record = MakeTag("LEFT", std::to_string(geometry.left));
+    record += MakeTag("TOP", std::to_string(geometry.top));
+    record += MakeTag("WIDTH", std::to_string(geometry.width));
+    record += MakeTag("HEIGHT", std::to_string(geometry.height));
+    record += MakeTag("WS", std::to_string(static_cast<int>(geometry.state)));
+    record += MakeTag("LOGIN", session_.GetUserName());
+    record += MakeTag("PS", passwordCipher_);
+    record += MakeTag("UTP", session_.GetUserType());
+    settings_.DbWrite("RSTR", record);
+}
+
+void ClientLifecycle::RestartTick() {
+    dispatcher_.tmrRestart().setEnabled(false);
+    SaveRestartState();
+    restart_ = 1;
+    // Its close handler sees the restart and sends no "ODCHOD".
+    Attempt([&] { ports_.window.CloseWindow(); });
+    queue_.ResetTaskQueue();
+    ports_.tray.ClearTray();
+    ports_.process.StartProgram("dorva", {}, StartWindow::Minimised);
+    ports_.process.EndProgram();
+}
+
+void ClientLifecycle::Departure() {
+    dispatcher_.SetShuttingDown();
+    // The only task: the close sequence has just emptied the queue. The
+    // program ends when it is answered or has failed.
+    queue_.QueueRequest(MakeTag("CO", "ODCHOD"), true, "ODCHOD");
+}
+
+}  // namespace dorva

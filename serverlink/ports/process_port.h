@@ -1,0 +1,26 @@
+#pragma once
+// Starting programs and ending this one.
+
+#include <string>
+#include <vector>
+
+namespace dorva {
+
+enum class StartWindow { Normal, Minimised, Hidden };
+
+class ProcessPort {
+public:
+    virtual ~ProcessPort() = default;
+    // Starts an executable of the program folder ("dorva", "updater")
+    // detached, with the folder as its current folder. Failures are ignored.
+    virtual void StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+                              StartWindow window) = 0;
+    // Ends the program once the current handler has returned. The caller
+    // does nothing more after it.
+    virtual void EndProgram() = 0;
+    // A copy of the client already runs in this folder: it has now been asked
+    // to show its window, and this copy must end.
+    virtual bool AnotherCopyRunning() = 0;
+};
+
+}  // namespace dorva

@@ -1,0 +1,88 @@
+// The real client object graph (Qt timers, Qt's HTTP transfer, offscreen
+// window) against the real tracker on loopback.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/client.h"
+#include "foundations/tag_record.h"
+#include "tests/support/qt_wait.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/tracker_process.h"
+
+namespace dorva {
+namespace {
+
+using test::WaitFor;
+
+class ClientIntegrationTest : public ::testing::Test {
+protected:
+    std::unique_ptr<Client> MakeClient() {
+        ended = false;
+        ClientOptions options;
+        options.programFolder = folder.path();
+        options.serverUrl = tracker.baseUrl() + "/tracker.php";
+        options.endProgram = [this] { ended = true; };
+        return std::make_unique<Client>(std::move(options));
+    }
+    static bool Entered(Client& client) { return !client.session().GetUserName().empty(); }
+
+    test::TrackerProcess tracker;
+    test::TempDir folder;
+    bool ended = false;
+};
+
+TEST_F(ClientIntegrationTest, NewGuestEntersReturnsAsTheSameGuestAndSaysGoodbye) {
+    tracker.Start();
+    auto client = MakeClient();
+    client->Start({});
+    ASSERT_TRUE(WaitFor([&] { return Entered(*client); }, 15000)) << tracker.Log();
+
+    const std::string guest = client->session().GetUserName();
+    EXPECT_EQ(guest.rfind("guest_", 0), 0u) << guest;
+    EXPECT_EQ(client->session().GetUserType(), "HOST");
+    const std::string guestData = client->settings().DbRead("GuestData");
+    EXPECT_EQ(GetTag(guestData, "GNM"), guest);
+    EXPECT_NE(GetTag(guestData, "GHS"), "");
+    const frmH::Controls& c = client->window().controls();
+    EXPECT_FALSE(c.pctInfo->isHidden());
+    EXPECT_FALSE(c.pctPanel->isHidden());
+    EXPECT_FALSE(c.pctLogin->isHidden());  // a guest is offered the sign-in
+    EXPECT_TRUE(c.lblUNm->text().startsWith(QString::fromStdString(guest)));
+
+    client->window().close();
+    ASSERT_TRUE(WaitFor([&] { return ended; }, 15000));
+    EXPECT_NE(client->executor().ExchangeText().find("<VTD>ODCHOD</VTD>"), std::string::npos)
+        << client->executor().ExchangeText();
+    client.reset();
+
+    auto again = MakeClient();
+    again->Start({});
+    ASSERT_TRUE(WaitFor([&] { return Entered(*again); }, 15000));
+    EXPECT_EQ(again->session().GetUserName(), guest);
+}
+
+TEST_F(ClientIntegrationTest, EntersOnceTheServerComesBack) {
+    tracker.Start();
+    const unsigned short port = tracker.port();
+    tracker.Stop();
+    tracker.arguments() = {"--listen", "127.0.0.1:" + std::to_string(port)};
+
+    auto client = MakeClient();
+    client->Start({});
+    const QLabel& error = *client->window().controls().lblError;
+    ASSERT_TRUE(
+        WaitFor([&] { return error.text().contains(QStringLiteral("pokusí připojit znovu")); }, 30000));
+    EXPECT_FALSE(Entered(*client));
+
+    tracker.Start();
+    ASSERT_EQ(tracker.port(), port);
+    // The reconnection tries again 13 s after the failure.
+    ASSERT_TRUE(WaitFor([&] { return Entered(*client); }, 30000)) << tracker.Log();
+    EXPECT_FALSE(client->window().controls().pctPanel->isHidden());
+}
+
+}  // namespace
+}  // namespace dorva

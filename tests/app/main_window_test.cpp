@@ -1,0 +1,204 @@
+// The main window on virtual time: how long each bar takes to slide in, the
+// error bar's life, the sound switch and the geometry keys.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "lobby/widgets/frm_h.h"
+#include "tests/support/manual_scheduler.h"
+#include "tests/support/temp_dir.h"
+
+namespace dorva {
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    // Advances one 50 ms step at a time until the slide stops; its tick count.
+    int TicksUntilStopped(const SlideIn& slide) { return TicksWhile(slide.timer()); }
+
+    // Advances 50 ms at a time while the timer runs; the ticks it took.
+    int TicksWhile(const Timer& timer) {
+        int ticks = 0;
+        while (timer.enabled() && ticks < 1000) {
+            sched.advance(timer.interval());
+            ++ticks;
+        }
+        return ticks;
+    }
+
+    test::TempDir folder;
+    DbStore settings{folder.file("dorva.ddb")};
+    test::ManualScheduler sched;
+    frmH window{settings, sched};
+    const frmH::Controls& c = window.controls();
+};
+
+TEST_F(MainWindowTest, EachBarSlidesInWithItsOwnNumberOfTicks) {
+    struct Case {
+        const char* bar;
+        std::function<void()> show;
+        std::function<const SlideIn&()> slide;
+        SlideBar* widget;
+        int ticks;
+    };
+    const Case cases[] = {
+        {"sign-in", [&] { window.ShowLogin(); }, [&]() -> const SlideIn& { return window.loginSlide(); },
+         c.pctLogin, 21},
+        {"registration", [&] { window.ShowRegistration(); },
+         [&]() -> const SlideIn& { return window.regSlide(); }, c.pctReg, 22},
+        {"status", [&] { window.ShowInfo(); }, [&]() -> const SlideIn& { return window.infoSlide(); },
+         c.pctInfo, 27},
+        {"lobby panel", [&] { window.ShowRightPanel(); },
+         [&]() -> const SlideIn& { return window.rightPanelSlide(); }, c.pctPanel, 19},
+        {"top 100", [&] { window.ShowStats(); }, [&]() -> const SlideIn& { return window.statsSlide(); },
+         c.pctStats, 21},
+    };
+    for (const Case& bar : cases) {
+        SCOPED_TRACE(bar.bar);
+        bar.show();
+        EXPECT_TRUE(bar.widget->isVisibleTo(&window));
+        EXPECT_EQ(bar.widget->Size(), 0);
+        EXPECT_EQ(TicksUntilStopped(bar.slide()), bar.ticks);
+        EXPECT_EQ(bar.widget->Size(), bar.widget->fullSize());
+    }
+}
+
+TEST_F(MainWindowTest, SignInAndRegistrationBarsReplaceEachOther) {
+    window.ShowLogin();
+    window.LoginFormEnabled(false);
+    emit c.lblNewAccount->clicked();
+    EXPECT_TRUE(c.pctLogin->isHidden());
+    EXPECT_FALSE(c.pctReg->isHidden());
+    c.cmdBack->click();
+    EXPECT_TRUE(c.pctReg->isHidden());
+    EXPECT_FALSE(c.pctLogin->isHidden());
+    EXPECT_TRUE(c.cmdLogin->isEnabled());
+}
+
+TEST_F(MainWindowTest, OpeningTheTopHundredAgainDoesNotShrinkIt) {
+    window.ShowStats();
+    TicksUntilStopped(window.statsSlide());
+    window.ShowStats();
+    EXPECT_EQ(c.pctStats->Size(), 181);
+    EXPECT_EQ(TicksUntilStopped(window.statsSlide()), 1);
+    EXPECT_EQ(c.pctStats->Size(), 181);
+}
+
+TEST_F(MainWindowTest, ErrorBarSlidesInStaysTenSecondsAndShrinksInEighteenTicks) {
+    sched.advance(3'723'000);  // 13:02:03
+    window.ShowError(QStringLiteral("Nepodařilo se připojit k serveru & co."));
+    EXPECT_EQ(c.lblError->text(), QStringLiteral("Nepodařilo se připojit k serveru & co."));
+    EXPECT_EQ(c.lblError->textFormat(), Qt::PlainText);
+    EXPECT_EQ(c.lblTime->text(), QStringLiteral("13:02:03"));
+    EXPECT_FALSE(c.pctError->isHidden());
+    EXPECT_EQ(TicksWhile(window.errorBar().tmrShowError()), 21);
+    EXPECT_EQ(c.pctError->Size(), 37);
+
+    const Timer& hide = window.errorBar().tmrHideError();
+    EXPECT_TRUE(hide.enabled());
+    sched.advance(9'999);
+    EXPECT_EQ(c.pctError->Size(), 37);
+    sched.advance(1);  // the first of the shrinking ticks
+    EXPECT_LT(c.pctError->Size(), 37);
+    EXPECT_EQ(hide.interval(), 50);
+    EXPECT_EQ(1 + TicksWhile(hide), 18);
+    EXPECT_TRUE(c.pctError->isHidden());
+    EXPECT_EQ(c.pctError->Size(), 0);
+    EXPECT_EQ(hide.interval(), 10'000);
+}
+
+TEST_F(MainWindowTest, SecondErrorWhileSlidingInStartsAgainFromNothing) {
+    window.ShowError(QStringLiteral("první"));
+    sched.advance(10 * 50);
+    EXPECT_GT(c.pctError->Size(), 10);
+    sched.advance(1'000);  // both the text and the time change
+    window.ShowError(QStringLiteral("druhá"));
+    EXPECT_EQ(c.pctError->Size(), 0);
+    EXPECT_EQ(c.lblError->text(), QStringLiteral("druhá"));
+    EXPECT_EQ(c.lblTime->text(), QStringLiteral("12:00:01"));
+    EXPECT_EQ(TicksWhile(window.errorBar().tmrShowError()), 21);
+}
+
+TEST_F(MainWindowTest, OkHidesTheBarAtOnceAndLeavesTheRunningTimerAlone) {
+    window.ShowError(QStringLiteral("chyba"));
+    sched.advance(5 * 50);
+    c.cmdErrOk->click();
+    EXPECT_TRUE(c.pctError->isHidden());
+    EXPECT_TRUE(window.errorBar().tmrShowError().enabled());
+    TicksWhile(window.errorBar().tmrShowError());
+    EXPECT_TRUE(window.errorBar().tmrHideError().enabled());
+    sched.advance(10'000 + 17 * 50);
+    EXPECT_FALSE(window.errorBar().tmrHideError().enabled());
+    EXPECT_TRUE(c.pctError->isHidden());
+}
+
+// A new message during the 10-second wait gets its own full time instead of
+// vanishing with the old one.
+TEST_F(MainWindowTest, NewErrorDuringTheWaitIsShownForItsFullTime) {
+    window.ShowError(QStringLiteral("stará"));
+    TicksWhile(window.errorBar().tmrShowError());
+    sched.advance(9'000);
+    window.ShowError(QStringLiteral("nová"));
+    EXPECT_FALSE(window.errorBar().tmrHideError().enabled());
+    TicksWhile(window.errorBar().tmrShowError());
+    sched.advance(9'999);
+    EXPECT_EQ(c.pctError->Size(), 37);
+    EXPECT_FALSE(c.pctError->isHidden());
+}
+
+TEST_F(MainWindowTest, SoundMenuWritesItsSettingOnlyWhenTheUserTogglesIt) {
+    window.SetSoundChecked(true);
+    EXPECT_EQ(settings.DbRead("SND"), "");
+    c.mnuSound->trigger();
+    EXPECT_FALSE(window.SoundEnabled());
+    EXPECT_EQ(settings.DbRead("SND"), "NE");
+    c.mnuSound->trigger();
+    EXPECT_EQ(settings.DbRead("SND"), "JO");
+}
+
+TEST_F(MainWindowTest, GeometryIsWrittenInTwipsOnlyInTheNormalState) {
+    window.setGeometry(100, 60, 700, 500);
+    ASSERT_TRUE(window.SaveGeometry());
+    const QRect frame = window.frameGeometry();
+    EXPECT_EQ(settings.DbRead("left"), std::to_string(frame.x() * 15));
+    EXPECT_EQ(settings.DbRead("top"), std::to_string(frame.y() * 15));
+    EXPECT_EQ(settings.DbRead("width"), std::to_string(frame.width() * 15));
+    EXPECT_EQ(settings.DbRead("height"), std::to_string(frame.height() * 15));
+
+    for (Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowMinimized}) {
+        settings.DbWrite("width", "1");
+        window.setWindowState(state);
+        EXPECT_FALSE(window.SaveGeometry());
+        EXPECT_EQ(settings.DbRead("width"), "1");
+    }
+}
+
+TEST_F(MainWindowTest, FormsAreEnabledAndDisabledAsAWhole) {
+    window.LoginFormEnabled(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{c.txtUnm, c.txtPW, c.cmdLogin, c.lblNewAccount, c.ckSP})
+        EXPECT_FALSE(w->isEnabled());
+    window.RegFormEnabled(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{c.txtRegName, c.txtRegPW1, c.txtRegPW2, c.optMuz,
+                                                      c.optZena, c.cmdBack, c.cmdReg})
+        EXPECT_FALSE(w->isEnabled());
+    EXPECT_TRUE(c.txtEmail->isEnabled());
+    window.RCFormEnabled(false);
+    EXPECT_FALSE(c.txtNewGame->isEnabled());
+    EXPECT_FALSE(c.cmdCreate->isEnabled());
+}
+
+TEST_F(MainWindowTest, BoxesCarryWindows1250Data) {
+    c.txtUnm->setText(QStringLiteral(" Žofka "));
+    EXPECT_EQ(window.SignInName(),
+              " \x8e"
+              "ofka ");
+    window.SetUserLabel(
+        "\x8e"
+        "ofka (5)");
+    EXPECT_EQ(c.lblUNm->text(), QStringLiteral("Žofka (5)"));
+}
+
+}  // namespace
+}  // namespace dorva

@@ -1,0 +1,110 @@
+// The failure handler: what each failed task releases, and the reconnection
+// that resends the entry every 13 s until the server accepts it.
+
+#include <gtest/gtest.h>
+
+#include "serverlink/task_executor.h"
+#include "tests/serverlink/dispatch_fixture.h"
+#include "tests/support/scripted_transfer.h"
+
+namespace dorva::test {
+namespace {
+
+using TaskFailureTest = DispatchFixture;
+using ::testing::ElementsAre;
+
+TEST_F(TaskFailureTest, EachFailedTaskReleasesWhatItsSenderHeld) {
+    ports.windows.OpenChat(4, "Eva");
+    ports.windows.OpenGame(3);
+    struct Case {
+        std::string task;
+        std::vector<std::string> log;
+    };
+    const std::vector<Case> cases = {
+        {"PRICHOD",
+         {"ShowError:Nepodařilo se připojit k serveru, program se za chvíli pokusí připojit znovu..."}},
+        {"POSTMSG4", {"Chat4.EnableInput"}},
+        {"POSTMSG5", {}},  // closed meanwhile
+        {"RFSHGAME3", {"Game3.EnableRefresh"}},
+        {"RFSHGAME1", {}},
+        {"LOGIN", {"LoginFormEnabled:1", "ShowErrorBox:Chyba:Nepodařilo se připojit k serveru."}},
+        {"REGISTRACE",
+         {"ShowErrorBox:Chyba:Nepodařilo se připojit k serveru, zkuste prosím znovu.", "RegFormEnabled:1"}},
+        {"CGAME", {"ShowError:Nepodařilo se připojit k serveru", "RCFormEnabled:1"}},
+        {"ODCHOD", {"EndProgram"}},
+        {"REFRESH", {}},
+        {"GETOL", {}},
+        {"DELMSG", {}},
+        {"LEFTGAME2", {}},
+    };
+    for (const auto& c : cases) {
+        ports.log.Clear();
+        ports.connection.light = kLightDarkGreen;
+        measures = {};
+        measures.IdleColour = kLightBrightGreen;
+        dispatcher.HandleTaskFailure(c.task);
+        EXPECT_EQ(Log(), c.log) << c.task;
+        EXPECT_EQ(ports.connection.light, kLightRed) << c.task;
+        EXPECT_EQ(measures.IdleColour, kLightOrange) << c.task;
+        EXPECT_EQ(measures.FailureScore, 1) << c.task;
+        EXPECT_EQ(measures.ErrorCount, 1) << c.task;
+        EXPECT_DOUBLE_EQ(measures.ServerLag, c.task == "PRICHOD" ? 8 : 2.8) << c.task;
+        EXPECT_EQ(dispatcher.tmrReconnect().enabled(), c.task == "PRICHOD") << c.task;
+        dispatcher.tmrReconnect().setEnabled(false);
+    }
+    EXPECT_TRUE(Queued().empty());
+}
+
+// The whole chain: queue → executor → scripted transfer → dispatcher.
+class ReconnectTest : public DispatchFixture {
+protected:
+    ScriptedTransfer transfer{time};
+    TaskExecutor executor{queue, transfer, time, clock, measures, dispatcher, ports.connection};
+};
+
+TEST_F(ReconnectTest, AnUnreachableServerIsAskedAgain13SecondsAfterEachFailure) {
+    for (int i = 0; i < 12; ++i) transfer.Expect(TransferScript::Refused(0));
+    const std::string entry = MakeTag("CO", "PRICHOD") + MakeTag("V1", "2");
+    dispatcher.SetEntryRequest(entry);
+    queue.QueueRequest(entry, false, "PRICHOD");
+
+    time.advance(100);
+    // Two attempts, then the failure (twice: the dropped item counts again).
+    EXPECT_EQ(transfer.urls().size(), 2u);
+    EXPECT_EQ(ports.log.Count("ShowError:Nepodařilo se připojit k serveru, program se"), 2);
+    EXPECT_EQ(ports.connection.quality, QStringLiteral("hrozná"));
+
+    time.advance(12'800);
+    EXPECT_EQ(transfer.urls().size(), 2u);
+    time.advance(200);
+    ASSERT_EQ(transfer.urls().size(), 4u);
+    EXPECT_EQ(RequestRecord(transfer.urls()[2]), entry + MakeTag("CHCK", "   "));
+    time.advance(13'100);
+    EXPECT_EQ(transfer.urls().size(), 6u);
+}
+
+TEST_F(ReconnectTest, AcceptedEntryEndsTheCycle) {
+    transfer.Expect(TransferScript::Refused(0));
+    transfer.Expect(TransferScript::Refused(0));
+    transfer.Expect(TransferScript::Answer(MakeTag("VTD", "PRICHOD") + MakeTag("CO", "OK") +
+                                           MakeTag("UNM", "Host_1") + MakeTag("UTP", "HOST")));
+    dispatcher.SetEntryRequest(MakeTag("CO", "PRICHOD"));
+    queue.QueueRequest(MakeTag("CO", "PRICHOD"), false, "PRICHOD");
+    time.advance(14'000);
+    EXPECT_EQ(session.userName, "Host_1");
+    EXPECT_TRUE(dispatcher.EntryRequest().empty());
+    EXPECT_FALSE(dispatcher.tmrReconnect().enabled());
+    EXPECT_EQ(ports.connection.light, kLightBrightGreen);
+}
+
+TEST_F(ReconnectTest, AFailedDepartureEndsTheProgram) {
+    transfer.Expect(TransferScript::Refused(0));
+    transfer.Expect(TransferScript::Refused(0));
+    dispatcher.SetShuttingDown();
+    queue.QueueRequest(MakeTag("CO", "ODCHOD"), true, "ODCHOD");
+    time.advance(100);
+    EXPECT_GE(ports.process.ends, 1);
+}
+
+}  // namespace
+}  // namespace dorva::test
