@@ -23,7 +23,8 @@ double DayBase(int year, int month, int day) {
     constexpr double kDay = 86400;
     int before = kDaysBefore[(month - 1) % 12];
     if (month >= 3 && year % 4 == 0) ++before;
-    return (year - 1980) * 31536000.0 + ((year - 1) / 4) * kDay + before * kDay + (day - 1) * kDay;
+    const int leapDays = (year - 1) / 4;  // whole days, rounded down on purpose
+    return (year - 1980) * 31536000.0 + (leapDays + before + day - 1) * kDay;
 }
 
 SecondsClock::SecondsClock(Source source) : source_(std::move(source)) {}

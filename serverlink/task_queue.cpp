@@ -11,7 +11,7 @@ namespace {
 constexpr std::string_view kNameKey = "TASKTOIDXCVB";
 
 // A list mark goes into "CHCK" only as exactly one character.
-std::string Mark(std::string value) {
+std::string Mark(const std::string& value) {
     return value.size() == 1 ? value : " ";
 }
 

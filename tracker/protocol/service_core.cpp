@@ -29,12 +29,14 @@ ServiceCore::ServiceCore(Store& store, ServiceConfig config, double now)
         sessions_[hash] = Session{std::move(session), {}, 0, now};
     }
     for (auto& message : snapshot.messages) {
-        inbox_[NameKey(message.to)].insert(message.id);
-        messages_[message.id] = Message{std::move(message), false, 0};
+        const long long id = message.id;
+        inbox_[NameKey(message.to)].insert(id);
+        messages_[id] = Message{std::move(message), false, 0};
     }
     for (auto& row : snapshot.games) {
         Game rules(row.noughts, row.crosses, row.state, row.board, row.moves, row.limitMove, now);
-        games_[row.id] = LiveGame{std::move(row), std::move(rules), now};
+        const long long id = row.id;
+        games_[id] = LiveGame{std::move(row), std::move(rules), now};
     }
     lastGuestNumber_ = snapshot.lastGuestNumber;
     lastGameId_ = snapshot.lastGameId;

@@ -16,9 +16,9 @@ Game::Game(std::string noughts, std::string crosses, int state, long long boardN
     const bool seated = !noughts_.empty() && !crosses_.empty();
     if (!seated) {
         state_ = kStateSeatFree;
-    } else if (state < kStateSeatFree || state > kStateCrossesAgreed) {
-        state_ = kStateBothSeated;
-    } else if (state == kStateSeatFree) {
+    } else if (state <= kStateSeatFree || state > kStateCrossesAgreed) {
+        // Both seated: a stored "seat free" or an unknown state is a game
+        // waiting for its start agreement.
         state_ = kStateBothSeated;
     } else {
         state_ = state;
