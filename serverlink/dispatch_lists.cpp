@@ -2,6 +2,7 @@
 // lobby lists) and the answers of chat and game windows.
 
 #include "foundations/helpers.h"
+#include "foundations/numbered_tags.h"
 #include "foundations/tag_record.h"
 #include "serverlink/dispatcher.h"
 #include "serverlink/ports/window_text.h"
@@ -20,17 +21,14 @@ std::string WithDate(std::string text, std::string_view date) {
     return text;
 }
 
-std::string Numbered(std::string_view key, long long n) {
-    return std::string(key) + std::to_string(n);
-}
-
 }  // namespace
 
 void Dispatcher::NewMessages() {
     if (Field("NEWMSG") != "A") return;
     const long long count = CountField("NMCNT");
+    const NumberedTags messages(reply_, "MSG-", static_cast<std::size_t>(count));
     for (long long n = 1; n <= count; ++n) {
-        const std::string message = Field(Numbered("MSG-", n));
+        const std::string message(messages.Find(static_cast<std::size_t>(n)).value_or(std::string_view()));
         const std::string id = GetTag(message, "ID");
         const std::string mark = ">" + id + "<";
         if (shownMessageIds_.find(mark) == std::string::npos) {
@@ -73,7 +71,13 @@ void Dispatcher::PlayersPresent() {
     const long long count = CountField("CNT");
     session_.SetPlayerCount(count);
     ports_.players.OLClear();
-    for (long long n = 1; n <= count; ++n) ports_.players.OLAddUser(Field(Numbered("U", n)), n == count);
+    const NumberedTags players(reply_, "U", static_cast<std::size_t>(count));
+    // One buffer for every record: the list reads each while it draws it.
+    std::string record;
+    for (long long n = 1; n <= count; ++n) {
+        record.assign(players.Find(static_cast<std::size_t>(n)).value_or(std::string_view()));
+        ports_.players.OLAddUser(record, n == count);
+    }
     lobby_.UpdateTT();
 }
 
@@ -82,7 +86,12 @@ void Dispatcher::OpenGames() {
     lobby_.GamesListArrived();
     const long long count = CountField("GCNT");
     ports_.games.Clear();
-    for (long long n = 1; n <= count; ++n) ports_.games.AddGame(Field(Numbered("G", n)), n == count);
+    const NumberedTags games(reply_, "G", static_cast<std::size_t>(count));
+    std::string record;
+    for (long long n = 1; n <= count; ++n) {
+        record.assign(games.Find(static_cast<std::size_t>(n)).value_or(std::string_view()));
+        ports_.games.AddGame(record, n == count);
+    }
     ports_.games.SetCountLabel(QStringLiteral("Počet: %1").arg(count));
 }
 

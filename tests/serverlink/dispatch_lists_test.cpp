@@ -83,6 +83,14 @@ TEST_F(DispatchListsTest, PlayersListIsRebuiltAndRedrawnAfterTheLast) {
     EXPECT_THAT(Log(), ElementsAre("OlP", "SetPlayerCount:0", "OLClear", "UpdateTT"));
 }
 
+TEST_F(DispatchListsTest, ListRecordsGoInNumberOrderAndAMissingOneIsEmpty) {
+    Reply("REFRESH", MakeTag("OLCK", "k") + MakeTag("CNT", "3") + MakeTag("U3", "c") + MakeTag("U1", "a") +
+                         MakeTag("GLCK", "g") + MakeTag("GCNT", "3") + MakeTag("G2", "y") +
+                         MakeTag("G1", "x"));
+    EXPECT_THAT(Log("OLAddUser"), ElementsAre("OLAddUser:a", "OLAddUser:", "OLAddUser:done:c"));
+    EXPECT_THAT(Log("AddGame"), ElementsAre("AddGame:x", "AddGame:y", "AddGame:done:"));
+}
+
 TEST_F(DispatchListsTest, GamesListAndTopLists) {
     Reply("GETGL", MakeTag("GLCK", "g") + MakeTag("GCNT", "2") + MakeTag("G1", "x") + MakeTag("G2", "y"));
     EXPECT_THAT(Log(), ElementsAre("GlP", "GamesClear", "AddGame:x", "AddGame:done:y", "lblGCnt:Počet: 2"));
