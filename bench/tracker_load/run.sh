@@ -1,62 +1,53 @@
 #!/usr/bin/env bash
-# Load test on loopback: wrk polls the tracker with "REFRESH" requests from
-# many signed-in sessions (refresh.lua), then fetches a static file of the
-# same size as a poll's reply from nginx, and prints throughput and p99
-# latency of both side by side. nginx is the yardstick for what the machine
-# and wrk manage at all.
+# Load run on loopback: wrk sends lobby polls ("REFRESH") to the tracker from
+# PLAYERS signed-in guest sessions whose lists do not change (refresh.lua;
+# the sessions enter first, through guests.py, and every wrk connection
+# takes them in turn, since wrk keeps state per thread, not per connection),
+# then fetches a static file of the same size as a poll's reply from nginx,
+# each over CONNECTIONS connections for DURATION. Prints throughput and p99
+# latency side by side with their ratios, and checks that the polls wrote
+# nothing to the database (file sizes and times, and a short run under
+# strace counting the tracker's pwrite64/fsync/fdatasync calls).
 #
-#   bench/tracker_load/run.sh [DURATION]     (default 15s; CONNECTIONS=1000)
+#   bench/tracker_load/run.sh [DURATION]   (default 10s)
+#   PLAYERS=100 CONNECTIONS=1000 THREADS=2 DORVA_BUILD_DIR=build
 #
-# Installs wrk and nginx with apt-get when they are missing (bench only).
+# Installs wrk, nginx and strace with apt-get when they are missing (bench only).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
 build=${DORVA_BUILD_DIR:-$root/build}
-duration=${1:-15s}
+duration=${1:-10s}
+players=${PLAYERS:-100}
 connections=${CONNECTIONS:-1000}
 threads=${THREADS:-2}
 tracker=$build/bin/tracker
-
-missing=()
-command -v wrk >/dev/null || missing+=(wrk)
-command -v nginx >/dev/null || [[ -x /usr/sbin/nginx ]] || missing+=(nginx)
-if ((${#missing[@]})); then
-  sudo_cmd=()
-  [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo_cmd[@]}" apt-get update -qq
-  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
-nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
+. "$here/common.sh"
+need_tools wrk nginx strace
 [[ -x $tracker ]] || { echo "no $tracker: build first (scripts/build)" >&2; exit 1; }
+nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
 
 # 1000 connections on each side of loopback need more than 1024 descriptors.
 ulimit -n "$(ulimit -Hn)" 2>/dev/null || true
 
 work=$(mktemp -d)
-tracker_pid=
 nginx_pid=
 cleanup() {
-  [[ -n $tracker_pid ]] && kill -TERM "$tracker_pid" 2>/dev/null && wait "$tracker_pid" 2>/dev/null
+  stop_tracker
   [[ -n $nginx_pid ]] && kill -QUIT "$nginx_pid" 2>/dev/null && wait "$nginx_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# The tracker, on a free port; its first line names it.
-mkfifo "$work/tracker.out"
-"$tracker" --listen 127.0.0.1:0 --db "$work/tracker.db" >"$work/tracker.out" 2>"$work/tracker.log" &
-tracker_pid=$!
-read -r -t 10 line <"$work/tracker.out"
-tracker_url=${line#listening on }
-echo "tracker: $tracker_url"
+start_tracker "$work"
+echo "tracker: $tracker_url (pid $tracker_pid)"
+python3 "$here/guests.py" "$tracker_url" "$players" "$work/sessions.txt"
+reply_size=$(wc -c <"$work/sessions.txt.reply")
 
-# A poll's reply, to size the static file (CO, CHCK, CST, UNM as the client sends them).
-poll='/tracker.php?REQUEST=%3CCO%3EREFRESH%3C%2FCO%3E%3CCHCK%3E%20%20%20%3C%2FCHCK%3E%3CCST%3E%3C%2FCST%3E%3CUNM%3E%3C%2FUNM%3E'
-reply_size=$(curl -s "$tracker_url$poll" | wc -c)
+# nginx serving a file of the poll reply's size, with an access log as the
+# tracker has its request log.
 mkdir -p "$work/www"
 head -c "$reply_size" /dev/zero | tr '\0' 'x' >"$work/www/reply.txt"
-
-# nginx serving that file, with an access log as the tracker has one.
 nginx_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 cat >"$work/nginx.conf" <<CONF
 daemon off;
@@ -78,22 +69,51 @@ http {
 CONF
 "$nginx_bin" -c "$work/nginx.conf" -p "$work" &
 nginx_pid=$!
-for _ in $(seq 100); do curl -sf "http://127.0.0.1:$nginx_port/reply.txt" >/dev/null && break; sleep 0.05; done
+wait_for_url "http://127.0.0.1:$nginx_port/reply.txt"
 
-run_wrk() {  # wrk's arguments; prints "requests/s p99"
+run_wrk() {  # wrk's arguments; prints "requests/s p99 errors"
   local out
   out=$(wrk -t"$threads" -c"$connections" -d"$duration" --latency "$@")
-  local rps p99
+  echo "$out" >>"$work/wrk.txt"
+  local rps p99 errors
   rps=$(awk '/Requests\/sec/ {print $2}' <<<"$out")
   p99=$(awk '$1 == "99%" {print $2}' <<<"$out")
-  echo "${rps:-?} ${p99:-?}"
+  errors=$(awk '/Socket errors|Non-2xx/ {print}' <<<"$out" | tr '\n' ' ')
+  echo "${rps:-?} ${p99:-?} ${errors:-none}"
 }
+to_ms() {  # wrk's "1.23ms" / "850.00us" / "1.02s" → milliseconds
+  awk -v t="$1" 'BEGIN { v = t + 0; if (t ~ /us$/) v /= 1000; else if (t ~ /[0-9]s$/) v *= 1000; print v }'
+}
+files() { stat -c '%n %s %Y' "$work"/tracker.db* | sed "s|$work/||"; }
 
-echo "wrk: $threads threads, $connections connections, $duration each; reply size $reply_size bytes"
-read -r tracker_rps tracker_p99 < <(run_wrk -s "$root/bench/tracker_load/refresh.lua" "$tracker_url/")
-read -r nginx_rps nginx_p99 < <(run_wrk "http://127.0.0.1:$nginx_port/reply.txt")
-answered=$(grep -c ' 200 ' "$work/tracker.log" || true)
-printf '\n%-28s %14s %10s\n' "" "requests/s" "p99"
-printf '%-28s %14s %10s\n' "tracker REFRESH" "$tracker_rps" "$tracker_p99"
-printf '%-28s %14s %10s\n' "nginx static, same size" "$nginx_rps" "$nginx_p99"
-echo "(tracker answered $answered requests with 200)"
+echo "wrk: $threads threads, $connections connections, $duration each; $players players present;" \
+  "reply $reply_size bytes"
+files_before=$(files)
+read -r tracker_rps tracker_p99 tracker_errors < <(SESSIONS=$work/sessions.txt \
+  run_wrk -s "$here/refresh.lua" "$tracker_url/")
+files_after=$(files)
+read -r nginx_rps nginx_p99 nginx_errors < <(run_wrk "http://127.0.0.1:$nginx_port/reply.txt")
+
+printf '\n%-26s %12s %10s  %s\n' "" "requests/s" "p99" "errors"
+printf '%-26s %12s %10s  %s\n' "tracker REFRESH" "$tracker_rps" "$tracker_p99" "$tracker_errors"
+printf '%-26s %12s %10s  %s\n' "nginx, same size, static" "$nginx_rps" "$nginx_p99" "$nginx_errors"
+awk -v tr="$tracker_rps" -v nr="$nginx_rps" -v tp="$(to_ms "$tracker_p99")" -v np="$(to_ms "$nginx_p99")" 'BEGIN {
+  printf "throughput tracker/nginx %.2f (goal >= 0.5); p99 tracker/nginx %.2f (goal <= 3)\n", tr / nr, tp / np }'
+
+echo
+echo "database files (name size mtime) before and after the tracker's run:"
+paste -d'|' <(echo "$files_before") <(echo "$files_after") | sed 's/|/   ->   /'
+[[ $files_before == "$files_after" ]] && echo "unchanged" || echo "CHANGED"
+
+# The same polls for a few seconds with strace counting the calls that
+# write to files (the request log uses write(2) on standard error, which
+# is counted apart).
+strace -f -c -e trace=pwrite64,fsync,fdatasync,write -p "$tracker_pid" -o "$work/strace.txt" &
+strace_pid=$!
+sleep 1
+SESSIONS=$work/sessions.txt wrk -t"$threads" -c100 -d3s -s "$here/refresh.lua" "$tracker_url/" |
+  awk '/requests in/ {print "under strace: " $1 " polls"}'
+kill -INT "$strace_pid"
+wait "$strace_pid" 2>/dev/null || true
+echo "system calls of the tracker meanwhile (write = request log lines):"
+sed -n '/calls/,$p' "$work/strace.txt"

@@ -1,12 +1,14 @@
 #include "tracker/http/http_server.h"
 
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/asio/thread_pool.hpp>
+#include <algorithm>
 #include <exception>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -18,6 +20,10 @@ namespace dorva::tracker {
 namespace net = boost::asio;
 using tcp = net::ip::tcp;
 
+namespace {
+constexpr int kAcceptBurst = 256;
+}  // namespace
+
 struct HttpServer::Impl {
     Impl(const Router& router, HttpServerOptions serverOptions, LogSink sink)
         : options(std::move(serverOptions)),
@@ -28,7 +34,22 @@ struct HttpServer::Impl {
 
     void Listen();
     void Accept();
-    void RunThread();
+    void Admit(tcp::socket socket);
+    // The context of the next connection, in turn.
+    net::io_context& NextContext() { return *contexts[nextContext++ % contexts.size()]; }
+    void RunThread(net::io_context& ioc);
+
+    static std::vector<std::unique_ptr<net::io_context>> MakeContexts(int count) {
+        std::vector<std::unique_ptr<net::io_context>> made;
+        for (int i = 0; i < std::max(1, count); ++i) made.push_back(std::make_unique<net::io_context>(1));
+        return made;
+    }
+    static std::vector<net::executor_work_guard<net::io_context::executor_type>> GuardsOf(
+        const std::vector<std::unique_ptr<net::io_context>>& contexts) {
+        std::vector<net::executor_work_guard<net::io_context::executor_type>> made;
+        for (const auto& context : contexts) made.push_back(net::make_work_guard(*context));
+        return made;
+    }
 
     // Declared in the order that lets the I/O context, when it is destroyed
     // with connections still queued in it, find the registry alive.
@@ -37,8 +58,14 @@ struct HttpServer::Impl {
     ConnectionRegistry registry;
     boost::asio::thread_pool slowPool;
     SessionShared shared;
-    net::io_context ioc;
-    tcp::acceptor acceptor{net::make_strand(ioc)};
+    // One I/O context per thread: a connection stays on one thread for its
+    // whole life, so its steps need no strand and the threads share no
+    // handler queue. The guards keep a thread that has no connection yet
+    // from returning.
+    std::vector<std::unique_ptr<net::io_context>> contexts = MakeContexts(options.ioThreads);
+    std::vector<net::executor_work_guard<net::io_context::executor_type>> guards = GuardsOf(contexts);
+    std::size_t nextContext = 0;  // touched only by the acceptor's thread
+    tcp::acceptor acceptor{*contexts.front()};
     net::steady_timer retry{acceptor.get_executor()};
     std::vector<std::thread> threads;
     unsigned short port = 0;
@@ -47,7 +74,7 @@ struct HttpServer::Impl {
 };
 
 void HttpServer::Impl::Accept() {
-    acceptor.async_accept(net::make_strand(ioc), [this](boost::system::error_code ec, tcp::socket socket) {
+    acceptor.async_accept(NextContext(), [this](boost::system::error_code ec, tcp::socket socket) {
         if (ec == net::error::operation_aborted || !acceptor.is_open()) return;
         if (ec) {
             // Out of descriptors or memory: accepting again at once would
@@ -59,14 +86,30 @@ void HttpServer::Impl::Accept() {
             });
             return;
         }
-        auto session = std::make_shared<HttpSession>(std::move(socket), shared);
-        // Over the cap the connection is dropped here, closed unanswered.
-        if (registry.Add(session)) session->Start();
+        Admit(std::move(socket));
+        // Every connection already waiting is taken now: one accept per turn
+        // of the handler queue would leave a burst of new connections in the
+        // backlog behind the requests of all the established ones, for
+        // seconds under load. The acceptor is non-blocking, so this stops at
+        // an empty backlog.
+        for (int taken = 0; taken < kAcceptBurst; ++taken) {
+            tcp::socket next(NextContext());
+            boost::system::error_code none;
+            acceptor.accept(next, none);
+            if (none) break;
+            Admit(std::move(next));
+        }
         Accept();
     });
 }
 
-void HttpServer::Impl::RunThread() {
+void HttpServer::Impl::Admit(tcp::socket socket) {
+    auto session = std::make_shared<HttpSession>(std::move(socket), shared);
+    // Over the cap the connection is dropped here, closed unanswered.
+    if (registry.Add(session)) session->Start();
+}
+
+void HttpServer::Impl::RunThread(net::io_context& ioc) {
     for (;;) {
         try {
             ioc.run();
@@ -94,12 +137,11 @@ void HttpServer::Start() {
     Impl& s = *impl_;
     s.started = true;
     s.Accept();
-    for (int i = 0; i < std::max(1, s.options.ioThreads); ++i)
-        s.threads.emplace_back([&s] { s.RunThread(); });
+    for (auto& context : s.contexts) s.threads.emplace_back([&s, &ioc = *context] { s.RunThread(ioc); });
 }
 
 void HttpServer::Impl::Listen() {
-    tcp::resolver resolver(ioc);
+    tcp::resolver resolver(*contexts.front());
     const auto results = resolver.resolve(options.host, std::to_string(options.port),
                                           tcp::resolver::passive | tcp::resolver::numeric_service);
     const tcp::endpoint endpoint = results.begin()->endpoint();
@@ -107,6 +149,7 @@ void HttpServer::Impl::Listen() {
     acceptor.set_option(net::socket_base::reuse_address(true));
     acceptor.bind(endpoint);
     acceptor.listen(net::socket_base::max_listen_connections);
+    acceptor.non_blocking(true);
     port = acceptor.local_endpoint().port();
 }
 
@@ -125,7 +168,7 @@ void HttpServer::Stop() {
     });
     for (const auto& session : s.registry.CloseAll()) session->Close();
     s.registry.WaitEmpty(std::chrono::steady_clock::now() + s.options.stopGrace);
-    s.ioc.stop();
+    for (auto& context : s.contexts) context->stop();
     for (auto& thread : s.threads) thread.join();
     s.slowPool.join();
 }

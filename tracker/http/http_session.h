@@ -1,7 +1,7 @@
 #pragma once
 // One client connection: read a request, route it, write the reply, and
 // wait for the next one while the connection is kept alive. Every step runs
-// on the connection's strand; only slow records leave it for the slow pool.
+// on the connection's I/O thread; only slow records leave it for the slow pool.
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/thread_pool.hpp>

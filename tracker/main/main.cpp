@@ -1,5 +1,6 @@
 // tracker: the game server, and the release signing tools beside it.
 
+#include <malloc.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -75,6 +76,10 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     ::pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // The players list and the replies that carry it are rebuilt whole on
+    // every change; with glibc's growing mmap threshold their freed blocks
+    // stay in the heap. Large blocks from mmap go back to the system at once.
+    ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     // A client that hangs up must cost an error code, not the process.
     ::signal(SIGPIPE, SIG_IGN);
 
