@@ -177,10 +177,14 @@ std::string DbStore::DbRead(std::string_view key, std::string_view fallback, con
 }
 
 std::error_code DbStore::DbWrite(std::string_view key, std::string_view value, const std::string& file) {
+    return DbWriteMany({{key, value}}, file);
+}
+
+std::error_code DbStore::DbWriteMany(std::initializer_list<Entry> entries, const std::string& file) {
     Choose(file.empty() ? defaultStore_ : file);
     LoadIfBlank();
     std::string body = cachedBody_;
-    SetTagIn(body, BodyKey(key), DbEscape(value));
+    for (const Entry& entry : entries) SetTagIn(body, BodyKey(entry.key), DbEscape(entry.value));
     SetTagIn(body, kNameKey, kNameValue);
     return Store(std::move(body));
 }

@@ -12,6 +12,7 @@
 // temporary file in the same folder, is flushed, and is renamed over the old
 // one. Files the store creates are readable and writable by their owner only.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -39,11 +40,21 @@ public:
     // Stores the value under the key (an empty file means the default store;
     // a named file is created when missing). On failure the file on disk is
     // as it was, the cache forgets it, and the error is returned.
-    std::error_code DbWrite(std::string_view key, std::string_view value,
-                            const std::string& file = {});
+    [[nodiscard]] std::error_code DbWrite(std::string_view key, std::string_view value,
+                                          const std::string& file = {});
+
+    // Stores several keys in one write of the file (each write is flushed to
+    // the disk, so values that belong together go in one call). Failures as
+    // for DbWrite: none of the values is stored.
+    struct Entry {
+        std::string_view key;
+        std::string_view value;
+    };
+    [[nodiscard]] std::error_code DbWriteMany(std::initializer_list<Entry> entries,
+                                              const std::string& file = {});
 
     // Removes the key; failures as for DbWrite.
-    std::error_code DbDelete(std::string_view key, const std::string& file = {});
+    [[nodiscard]] std::error_code DbDelete(std::string_view key, const std::string& file = {});
 
 private:
     void Choose(const std::string& path);

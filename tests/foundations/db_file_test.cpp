@@ -43,6 +43,18 @@ TEST_F(DbFileTest, KeysCompareWithoutCaseAndKeepTheirPlace) {
     EXPECT_LT(file.find("\x0B>"), file.find("\nHEIGHT\n"));
 }
 
+TEST_F(DbFileTest, SeveralKeysGoInOneWriteAndFailTogether) {
+    ASSERT_FALSE(store.DbWrite("left", "15"));
+    ASSERT_FALSE(store.DbWriteMany({{"left", "150"}, {"top", "300"}, {"width", "12000"}}));
+    EXPECT_EQ(ReadFresh("LEFT"), "150");
+    EXPECT_EQ(ReadFresh("TOP"), "300");
+    EXPECT_EQ(ReadFresh("WIDTH"), "12000");
+
+    const std::string missing = dir.path() + "/no/such/folder.ddb";
+    EXPECT_TRUE(store.DbWriteMany({{"A", "1"}, {"B", "2"}}, missing));
+    EXPECT_EQ(store.DbRead("A", "-", missing), "-");
+}
+
 TEST_F(DbFileTest, ValuesRoundTripExactly) {
     const std::string values[] = {
         "line1\nline2\x0Bvt",
