@@ -1,6 +1,9 @@
 #include "app/client.h"
 
+#include <system_error>
+
 #include "foundations/helpers.h"
+#include "foundations/protocol.h"
 #include "foundations/tag_record.h"
 #include "platform/build_settings.h"
 #include "platform/qt_http_transfer.h"
@@ -32,6 +35,12 @@ QString ProductSite(const std::string& serverUrl) {
     return QString::fromStdString(site);
 }
 
+// A close step whose write failed fails: the close sequence records it and
+// goes on with the next step.
+void Require(std::error_code error) {
+    if (error) throw std::system_error(error);
+}
+
 }  // namespace
 
 Client::Client(ClientOptions options)
@@ -40,16 +49,17 @@ Client::Client(ClientOptions options)
       transfer_(TransferOf(options_, ownTransfer_)),
       clock_(timers_.clockSource()),
       settings_(PathJoin(options_.programFolder, "dorva.ddb")) {
-    window_ = std::make_unique<frmH>(settings_, timers_);
+    window_ = std::make_unique<frmH>(timers_);
     process_ = std::make_unique<ProcessControl>(options_.programFolder, options_.endProgram,
                                                 [this] { window_->ShowAndAlert(); });
-    games_ = std::make_unique<GameCountOnly>(*window_->controls().lblGCnt);
-    const ClientPorts ports{*window_,   *window_, windowSlots_, players_, *games_,
-                            directory_, update_,  tray_,        *process_};
+    games_ = std::make_unique<GameCountOnly>(*window_);
+    frmH& window = *window_;
+    const ClientPorts ports{window,   window,  window,     window,  window, windowSlots_,
+                            players_, *games_, directory_, update_, tray_,  *process_};
 
-    session_ = std::make_unique<UserData>(*window_);
+    session_ = std::make_unique<UserData>(window);
     queue_ = std::make_unique<TaskQueue>(options_.serverUrl, *session_, clock_);
-    lobby_ = std::make_unique<LobbyRefresh>(*queue_, *session_, clock_, timers_, *window_, windowSlots_,
+    lobby_ = std::make_unique<LobbyRefresh>(*queue_, *session_, clock_, timers_, window, window, windowSlots_,
                                             players_, tray_);
     dispatcher_ = std::make_unique<Dispatcher>(*queue_, measures_, *session_, *lobby_, ports, settings_,
                                                timers_, ProductSite(options_.serverUrl));
@@ -73,9 +83,11 @@ void Client::WireWindow() {
     CloseSteps steps;
     steps.saveUserDirectory = [this] { directory_.SaveUserDirectory(); };
     steps.closeUpdateWindow = [this] { update_.CloseUpdateWindow(); };
+    steps.saveGeometry = [this] { Require(windowSettings_.SaveGeometry(window_->Geometry())); };
     steps.updateMode = [this] { return lifecycle_->UpdateMode(); };
     steps.endProgram = [this] { process_->EndProgram(); };
     steps.resetTaskQueue = [this] { queue_->ResetTaskQueue(); };
+    steps.clearWindowHandle = [this] { Require(windowSettings_.ClearWindowHandle()); };
     steps.restartUnderWay = [this] { return lifecycle_->Restart() == 1; };
     steps.departure = [this] { lifecycle_->Departure(); };
     steps.clearTray = [this] { tray_.ClearTray(); };
@@ -83,10 +95,14 @@ void Client::WireWindow() {
 
     frmH* window = window_.get();
     QObject::connect(window, &frmH::autoLoginClicked, window,
-                     [this](bool checked) { settings_.DbWrite("AutoLog", checked ? "1" : "0"); });
+                     [this](bool checked) { windowSettings_.AutoLogToggled(checked); });
+    QObject::connect(window, &frmH::soundToggled, window,
+                     [this](bool on) { windowSettings_.SoundToggled(on); });
+    QObject::connect(window, &frmH::activated, window,
+                     [this] { windowSettings_.WindowActivated(window_->NativeHandle()); });
     QObject::connect(window, &frmH::top100Requested, window, [this] {
         window_->ShowStats();
-        queue_->QueueRequest(MakeTag("CO", "GETTOP100"), true, "GETTOP100");
+        queue_->QueueRequest(MakeTag(key::kCommand, cmd::kTop100), true, std::string(cmd::kTop100));
     });
 }
 

@@ -15,6 +15,7 @@
 #include "foundations/clock.h"
 #include "foundations/db_file.h"
 #include "lobby/lobby_refresh.h"
+#include "lobby/main_window_settings.h"
 #include "lobby/user_data.h"
 #include "lobby/widgets/frm_h.h"
 #include "platform/http_transfer.h"
@@ -69,6 +70,7 @@ private:
     HttpTransfer& transfer_;
     SecondsClock clock_;
     DbStore settings_;
+    MainWindowSettings windowSettings_{settings_};
     ServerMeasures measures_;
 
     std::unique_ptr<frmH> window_;

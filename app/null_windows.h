@@ -3,8 +3,7 @@
 // the two lobby lists, the user directory and send-to dialog, the update
 // window, the tray). Each does nothing and answers as an empty one would.
 
-#include <QLabel>
-
+#include "lobby/widgets/frm_h.h"
 #include "serverlink/ports/lobby_lists_port.h"
 #include "serverlink/ports/tray_port.h"
 #include "serverlink/ports/update_port.h"
@@ -34,13 +33,13 @@ public:
 // The games list is still to come; its count label is already in the panel.
 class GameCountOnly final : public GamesListPort {
 public:
-    explicit GameCountOnly(QLabel& lblGCnt) : lblGCnt_(lblGCnt) {}
+    explicit GameCountOnly(frmH& window) : window_(window) {}
     void Clear() override {}
     void AddGame(const std::string&, bool) override {}
-    void SetCountLabel(const QString& text) override { lblGCnt_.setText(text); }
+    void SetCountLabel(const QString& text) override { window_.SetGameCountLabel(text); }
 
 private:
-    QLabel& lblGCnt_;
+    frmH& window_;
 };
 
 class NullUserDirectory final : public UserDirectoryPort {

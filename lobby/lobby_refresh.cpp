@@ -7,11 +7,12 @@
 namespace dorva {
 
 LobbyRefresh::LobbyRefresh(TaskQueue& queue, UserData& session, SecondsClock& clock, TimerFactory& timers,
-                           MainWindowPort& window, WindowSlotsPort& windows, PlayersListPort& players,
-                           TrayPort& tray)
+                           SessionPanelPort& panel, WindowGeometryPort& window, WindowSlotsPort& windows,
+                           PlayersListPort& players, TrayPort& tray)
     : queue_(queue),
       session_(session),
       clock_(clock),
+      panel_(panel),
       window_(window),
       windows_(windows),
       players_(players),
@@ -50,7 +51,7 @@ void LobbyRefresh::StopLobbyTimers() {
 }
 
 bool LobbyRefresh::Invisible() const {
-    return window_.InvisibleChecked() && session_.AdminMode();
+    return panel_.InvisibleChecked() && session_.AdminMode();
 }
 
 void LobbyRefresh::RefreshTick() {

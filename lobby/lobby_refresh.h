@@ -12,8 +12,9 @@
 #include "platform/timer.h"
 #include "serverlink/ports/lobby_lists_port.h"
 #include "serverlink/ports/lobby_timers_port.h"
-#include "serverlink/ports/main_window_port.h"
+#include "serverlink/ports/session_panel_port.h"
 #include "serverlink/ports/tray_port.h"
+#include "serverlink/ports/window_geometry_port.h"
 #include "serverlink/ports/window_slots_port.h"
 #include "serverlink/task_queue.h"
 
@@ -34,7 +35,8 @@ public:
 
     // Every reference must outlive the loop.
     LobbyRefresh(TaskQueue& queue, UserData& session, SecondsClock& clock, TimerFactory& timers,
-                 MainWindowPort& window, WindowSlotsPort& windows, PlayersListPort& players, TrayPort& tray);
+                 SessionPanelPort& panel, WindowGeometryPort& window, WindowSlotsPort& windows,
+                 PlayersListPort& players, TrayPort& tray);
 
     void EnableRefresh() override;
     void RefreshSoon() override;
@@ -61,7 +63,8 @@ private:
     TaskQueue& queue_;
     UserData& session_;
     SecondsClock& clock_;
-    MainWindowPort& window_;
+    SessionPanelPort& panel_;
+    WindowGeometryPort& window_;
     WindowSlotsPort& windows_;
     PlayersListPort& players_;
     TrayPort& tray_;

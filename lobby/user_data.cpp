@@ -19,7 +19,7 @@ void UserData::SetUserName(const std::string& name) {
 
 void UserData::SetUserType(const std::string& type) {
     userType_ = type;
-    window_.SetSignOutVisible(type == "REG");
+    panel_.SetSignOutVisible(type == "REG");
 }
 
 void UserData::SetUsc(const std::string& value) {
@@ -34,16 +34,16 @@ void UserData::SetPlayerCount(long long count) {
 
 void UserData::SetTop3(const std::string& record) {
     top3_ = record;
-    window_.ShowTop3(record);
+    panel_.ShowTop3(record);
 }
 
 void UserData::SetTop100(const std::string& record) {
     top100_ = record;
-    window_.ShowTop100(record);
+    panel_.ShowTop100(record);
 }
 
 void UserData::ShowUserLabel() {
-    window_.SetUserLabel(userName_ + " (" + (usc_ ? std::to_string(*usc_) : std::string()) + ")");
+    panel_.SetUserLabel(userName_ + " (" + (usc_ ? std::to_string(*usc_) : std::string()) + ")");
 }
 
 std::string UserData::UserDataFolder(const std::string& programFolder) const {

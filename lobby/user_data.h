@@ -7,14 +7,14 @@
 #include <optional>
 #include <string>
 
-#include "serverlink/ports/main_window_port.h"
+#include "serverlink/ports/session_panel_port.h"
 #include "serverlink/ports/session_port.h"
 
 namespace dorva {
 
 class UserData : public SessionPort {
 public:
-    explicit UserData(MainWindowPort& window) : window_(window) {}
+    explicit UserData(SessionPanelPort& panel) : panel_(panel) {}
 
     // An empty name: the server has not accepted the client yet.
     void SetUserName(const std::string& name) override;
@@ -54,7 +54,7 @@ public:
 private:
     void ShowUserLabel();
 
-    MainWindowPort& window_;
+    SessionPanelPort& panel_;
     std::string userName_, userType_;
     std::optional<long long> usc_;
     long long playerCount_ = 0;

@@ -39,7 +39,7 @@ ClientLifecycle::ClientLifecycle(TaskQueue& queue, TaskExecutor& executor, Dispa
 }
 
 void ClientLifecycle::ProgramStart(const std::vector<std::string>& arguments) {
-    MainWindowPort& window = ports_.window;
+    WindowGeometryPort& window = ports_.window;
     const WindowGeometry current = window.Geometry();
     window.MoveTo(static_cast<long long>(ToNumber(settings_.DbRead("LEFT", std::to_string(current.left)))),
                   static_cast<long long>(ToNumber(settings_.DbRead("TOP", std::to_string(current.top)))));
@@ -66,8 +66,8 @@ void ClientLifecycle::ProgramStart(const std::vector<std::string>& arguments) {
 
     StoredIdentity stored;
     stored.autoLog = static_cast<long long>(ToNumber(settings_.DbRead("AutoLog", "1")));
-    window.SetAutoSignIn(stored.autoLog == 1);
-    window.SetSoundChecked(settings_.DbRead("SND", "JO") == "JO");
+    ports_.sessionPanel.SetAutoSignIn(stored.autoLog == 1);
+    ports_.menus.SetSoundChecked(settings_.DbRead("SND", "JO") == "JO");
     stored.guestData = settings_.DbRead("GuestData");
     stored.password = settings_.DbRead("PASSWORD");
     stored.restartRecord = settings_.DbRead("RSTR");
@@ -75,7 +75,7 @@ void ClientLifecycle::ProgramStart(const std::vector<std::string>& arguments) {
 
     const EntryIdentity identity = ChooseEntryIdentity(stored);
     if (identity.passwordCipher) passwordCipher_ = *identity.passwordCipher;
-    if (identity.signInName) window.SetSignInName(*identity.signInName);
+    if (identity.signInName) ports_.sessionPanel.SetSignInName(*identity.signInName);
     if (identity.windowState) window.SetWindowState(*identity.windowState);
     // A restart record serves one start only.
     if (identity.restartRecordUsed) settings_.DbWrite("RSTR", "");

@@ -114,21 +114,21 @@ bool Dispatcher::GameAnswer(const std::string& cmd) {
     game->EnableRefresh();
     const std::string co = Field("CO");
     if (co == "ERROR") {
-        if (Field("TYP") == "NOEXISTS") ports_.window.ShowError(QStringLiteral("Chyba, hra neexistuje..."));
+        if (Field("TYP") == "NOEXISTS") ports_.bars.ShowError(QStringLiteral("Chyba, hra neexistuje..."));
     } else if (co == "OK") {
         game->ApplyAnswer(reply_);
     } else {
-        ports_.window.ShowError(QStringLiteral("Neznámá chyba..."));
+        ports_.bars.ShowError(QStringLiteral("Neznámá chyba..."));
     }
     return true;
 }
 
 void Dispatcher::CreatedGame() {
     const std::string co = Field("CO");
-    MainWindowPort& window = ports_.window;
+    BarsPort& window = ports_.bars;
     // The box comes back whatever happens, even if a step below fails.
     struct Reenable {
-        MainWindowPort& window;
+        BarsPort& window;
         ~Reenable() { window.RCFormEnabled(true); }
     } reenable{window};
     if (co == "ERROR") {

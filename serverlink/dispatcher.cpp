@@ -52,7 +52,7 @@ void Dispatcher::WriteGuestData() {
 
 void Dispatcher::SetAdminMode(bool admin) {
     session_.SetAdminMode(admin);
-    ports_.window.SetInvisibleBoxVisible(admin);
+    ports_.sessionPanel.SetInvisibleBoxVisible(admin);
 }
 
 void Dispatcher::HandleReply(const std::string& /*taskId*/, const std::string& reply) {
@@ -75,7 +75,7 @@ void Dispatcher::HandleReply(const std::string& /*taskId*/, const std::string& r
     }
 
     if (Field("BADLOGIN") == "1" && cmd != "ODCHOD" && Field("UNM") == UserName()) {
-        ports_.window.ShowError(QStringLiteral(
+        ports_.bars.ShowError(QStringLiteral(
             "Nastala chyba identifikace uživatele na serveru, program za 10 vteřin restartuje. Programátor "
             "se vám tímto omlouvá za způsobené potíže. Pracuje se na odstranění této chyby."));
         tmrRestart_->setEnabled(true);
@@ -110,12 +110,12 @@ void Dispatcher::Entry(const std::string& cmd) {
         session_.SetSessionToken(Field("CSTR"));
         session_.SetUserName(Field("UNM"));
         session_.SetUserType(Field("UTP"));
-        ports_.window.ShowSessionMenus();
+        ports_.menus.ShowSessionMenus();
         SetAdminMode(Field("Adminn") == "2");
-        if (session_.GetUserType() == "HOST") ports_.window.ShowLogin();
+        if (session_.GetUserType() == "HOST") ports_.bars.ShowLogin();
         lobby_.EnableRefresh();
-        ports_.window.ShowInfo();
-        ports_.window.ShowRightPanel();
+        ports_.bars.ShowInfo();
+        ports_.bars.ShowRightPanel();
         // Registered users too: signing out returns to this guest.
         WriteGuestData();
     } else if (co == "VERSION") {
@@ -134,24 +134,25 @@ void Dispatcher::AskOutdatedVersion() {
             "automatickou aktualizaci? Pokud ani po automatické aktualizaci nebudete mít novou "
             "verzi, stáhněte si ji sami na ") +
         productSite_;
-    ports_.window.AskYesNo(QStringLiteral("Verze"), text, [this](bool yes) {
+    ports_.bars.AskYesNo(QStringLiteral("Verze"), text, [this](bool yes) {
         if (yes) {
             ports_.process.StartProgram("updater", {}, StartWindow::Normal);
             ports_.process.EndProgram();
             return;
         }
-        ports_.window.ShowErrorLabel();
+        ports_.bars.ShowErrorLabel();
         lobby_.StopLobbyTimers();
         tmrReconnect_->setEnabled(false);
         ports_.update.StartUpload(true);
-        ports_.window.ShowError(
+        ports_.bars.ShowError(
             QStringLiteral("Tato verze programu je již zastaralá. Je nutné provést aktualizaci."));
     });
 }
 
 void Dispatcher::SignIn() {
     const std::string co = Field("CO");
-    MainWindowPort& window = ports_.window;
+    BarsPort& window = ports_.bars;
+    SessionPanelPort& panel = ports_.sessionPanel;
     if (co == "ERROR") {
         const std::string type = Field("TYP");
         if (type == "FILLNAME") window.ShowError(QStringLiteral("Vyplňte jméno."));
@@ -174,14 +175,14 @@ void Dispatcher::SignIn() {
     ports_.directory.UpdateList();
     window.HideLogin();
     if (type == "REG") {
-        if (window.AutoSignIn()) {
-            settings_.DbWrite("USERNAME", window.SignInName());
-            settings_.DbWrite("PASSWORD", Encipher(window.Password()));
+        if (panel.AutoSignIn()) {
+            settings_.DbWrite("USERNAME", panel.SignInName());
+            settings_.DbWrite("PASSWORD", Encipher(panel.Password()));
         }
     } else {
         // Signed out: back to the stored guest, whose password is forgotten.
         settings_.DbWrite("PASSWORD", "");
-        window.ClearPassword();
+        panel.ClearPassword();
         window.ShowLogin();
         WriteGuestData();
         ports_.directory.UpdateUC();
@@ -192,19 +193,20 @@ void Dispatcher::SignIn() {
 
 void Dispatcher::Registration() {
     const std::string co = Field("CO");
-    MainWindowPort& window = ports_.window;
+    BarsPort& window = ports_.bars;
+    SessionPanelPort& panel = ports_.sessionPanel;
     if (co == "ERROR") {
         const std::string type = Field("TYP");
         if (type == "DB") window.ShowError(QStringLiteral("Chyba databáze, zkuste, prosím, znovu."));
         if (type == "EXISTS") {
-            window.ShowError(QStringLiteral("Jméno ") + ToQString(window.RegistrationName()) +
+            window.ShowError(QStringLiteral("Jméno ") + ToQString(panel.RegistrationName()) +
                              QStringLiteral(" je již bohužel obsazeno, zvolte prosím jiné."));
         }
         if (type == "EPW")
             window.ShowError(QStringLiteral("Chyba komunikace se serverem, zkuste prosím znovu."));
         window.RegFormEnabled(true);
     } else if (co == "REGOK") {
-        window.SetSignInName(Field("NAME"));
+        panel.SetSignInName(Field("NAME"));
         lobby_.EnableRefresh();
         window.ShowLogin();
     }

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "serverlink/ports/main_window_port.h"
+#include "serverlink/ports/window_geometry_port.h"
 
 namespace dorva {
 

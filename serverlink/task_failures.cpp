@@ -13,7 +13,7 @@ void Dispatcher::HandleTaskFailure(const std::string& taskName) {
     ports_.connection.SetConnectionLight(kLightRed);
     measures_.IdleColour = kLightOrange;
 
-    MainWindowPort& window = ports_.window;
+    BarsPort& window = ports_.bars;
     if (taskName == "PRICHOD") {
         tmrReconnect_->setEnabled(true);
         window.ShowError(QStringLiteral(

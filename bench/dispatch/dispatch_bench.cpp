@@ -29,7 +29,8 @@ struct Client {
     SecondsClock clock{timers.clockSource()};
     UserData session{ports.window};
     TaskQueue queue{"http://127.0.0.1:8080/tracker.php", session, clock};
-    LobbyRefresh lobby{queue, session, clock, timers, ports.window, ports.windows, ports.players, ports.tray};
+    LobbyRefresh lobby{queue,        session,       clock,         timers,    ports.window,
+                       ports.window, ports.windows, ports.players, ports.tray};
     ServerMeasures measures;
     // Never touched: a refresh reply writes no settings.
     DbStore settings{"dispatch_bench.ddb"};

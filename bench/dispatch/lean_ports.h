@@ -28,7 +28,7 @@ public:
     }
 };
 
-class LeanWindow : public MainWindowPort {
+class LeanWindow : public BarsPort, public SessionPanelPort, public WindowGeometryPort, public MenusPort {
 public:
     void ShowError(const QString&) override {}
     void ShowInfo() override {}
@@ -147,7 +147,8 @@ public:
 
 struct LeanPorts {
     ClientPorts Ports() {
-        return {window, connection, windows, players, games, directory, update, tray, process};
+        return {window,  window, window,    window, connection, windows,
+                players, games,  directory, update, tray,       process};
     }
     LeanWindow window;
     LeanConnection connection;

@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <cmath>
-#include <string>
 
 namespace dorva {
 
@@ -23,8 +22,8 @@ QString TimeOfDay(double secondsOfDay) {
 
 }  // namespace
 
-frmH::frmH(DbStore& settings, TimerFactory& timers, QWidget* parent)
-    : QMainWindow(parent), settings_(settings), timers_(timers), clock_(timers.clockSource()) {
+frmH::frmH(TimerFactory& timers, QWidget* parent)
+    : QMainWindow(parent), timers_(timers), clock_(timers.clockSource()) {
     setWindowTitle(QStringLiteral("Dorvalky Redure 2.0"));
     QFont base = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     base.setStyleHint(QFont::SansSerif);
@@ -179,19 +178,8 @@ void frmH::SetTipRed(int index, bool red) {
     tip->setPalette(colours);
 }
 
-bool frmH::SaveGeometry() {
-    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return false;
-    const QRect frame = frameGeometry();
-    const auto twips = [](int pixels) { return std::to_string(pixels * kTwipsPerPixel); };
-    settings_.DbWrite("width", twips(frame.width()));
-    settings_.DbWrite("height", twips(frame.height()));
-    settings_.DbWrite("left", twips(frame.x()));
-    settings_.DbWrite("top", twips(frame.y()));
-    return true;
-}
-
-void frmH::WriteWindowHandle() {
-    settings_.DbWrite("TWND", std::to_string(static_cast<unsigned long long>(winId())));
+unsigned long long frmH::NativeHandle() const {
+    return static_cast<unsigned long long>(winId());
 }
 
 void frmH::ShowAndAlert() {
@@ -207,8 +195,6 @@ void frmH::closeEvent(QCloseEvent* event) {
     steps.windowIsNormal = [this] {
         return !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
     };
-    steps.saveGeometry = [this] { SaveGeometry(); };
-    steps.clearWindowHandle = [this] { settings_.DbWrite("TWND", "0"); };
     steps.hideWindow = [this] { hide(); };
     RunCloseSequence(steps);
     event->accept();
@@ -220,7 +206,7 @@ void frmH::changeEvent(QEvent* event) {
 }
 
 bool frmH::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) WriteWindowHandle();
+    if (event->type() == QEvent::WindowActivate) emit activated();
     return QMainWindow::event(event);
 }
 

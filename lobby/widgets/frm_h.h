@@ -18,25 +18,35 @@
 #include <functional>
 #include <memory>
 
-#include "foundations/db_file.h"
 #include "lobby/widgets/bar_widgets.h"
 #include "lobby/widgets/close_sequence.h"
 #include "lobby/widgets/slide_in.h"
 #include "platform/timer.h"
 #include "serverlink/connection_view.h"
-#include "serverlink/ports/main_window_port.h"
+#include "serverlink/ports/bars_port.h"
+#include "serverlink/ports/menus_port.h"
+#include "serverlink/ports/session_panel_port.h"
+#include "serverlink/ports/window_geometry_port.h"
 
 namespace dorva {
 
-class frmH : public QMainWindow, public ConnectionView, public MainWindowPort {
+// The window writes no settings: it says what the user did (sound toggled,
+// sign-in box toggled, window activated) and the close sequence's settings
+// steps come from outside, so the logic decides what each write and each
+// failed write means.
+class frmH : public QMainWindow,
+             public ConnectionView,
+             public BarsPort,
+             public SessionPanelPort,
+             public WindowGeometryPort,
+             public MenusPort {
     Q_OBJECT
 public:
     static constexpr int kTwipsPerPixel = 15;
     static constexpr int kDesignWidth = 792;
     static constexpr int kDesignHeight = 647;
 
-    // `settings` is the default store ("TWND", "SND", the geometry keys).
-    frmH(DbStore& settings, TimerFactory& timers, QWidget* parent = nullptr);
+    explicit frmH(TimerFactory& timers, QWidget* parent = nullptr);
     ~frmH() override;
 
     // ConnectionView: the status bar's server part and the error bar.
@@ -45,7 +55,8 @@ public:
     void SetServerQuality(const QString& word) override;
     void ShowError(const QString& text) override;
 
-    // MainWindowPort: what the dispatcher, start-up and the lobby ask.
+    // BarsPort, SessionPanelPort, WindowGeometryPort, MenusPort: what the
+    // dispatcher, start-up and the lobby ask.
     void ShowInfo() override;
     void ShowLogin() override;
     void HideLogin() override;
@@ -91,12 +102,10 @@ public:
     void SetAway(bool away) { silentMode_ = away; }
 
     // The steps of the close sequence that live outside the window; the
-    // window adds its own (geometry, "TWND", hiding).
+    // window adds its own (whether it is in its normal state, hiding).
     void SetCloseSteps(CloseSteps steps) { closeSteps_ = std::move(steps); }
-    // The geometry keys, in twips, when the window is in its normal state.
-    bool SaveGeometry();
-    // Writes the native handle to "TWND" (every activation does).
-    void WriteWindowHandle();
+    // The native window handle, as "TWND" records it.
+    unsigned long long NativeHandle() const;
     // A later copy knocked: show, raise and alert the window.
     void ShowAndAlert();
 
@@ -106,7 +115,40 @@ public:
 
     QMdiArea* mdiArea() const { return mdi_; }
 
-    // Controls that later work fills or reads; named as the window names them.
+    // lblGCnt, the count of open games over the games list.
+    void SetGameCountLabel(const QString& text);
+
+    // A tip turns red after a failed check of its box and black again when
+    // the box takes the focus.
+    void SetTipRed(int index, bool red);
+
+signals:
+    void loginClicked();
+    void registerClicked();
+    void createGameClicked();
+    void signOutClicked();
+    void autoLoginClicked(bool checked);
+    void invisibleClicked(bool checked);
+    void top100Requested();
+    void sendMessageRequested();
+    // The user toggled "Povolit zvuky" (not start-up setting the mark).
+    void soundToggled(bool on);
+    // The window became the active one.
+    void activated();
+    // Any change of the window state (minimised, restored, ...): away mode.
+    void windowStateChanged(Qt::WindowStates state);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Reaches the controls and the slide-ins in tests.
+    friend class frmHProbe;
+
+    // The controls, named as the window names them.
     struct Controls {
         SlideBar *pctLogin, *pctReg, *pctStats, *pctPanel, *pctError, *pctGames, *pctMSGs, *pctInfo;
         QLineEdit *txtUnm, *txtPW, *txtRegName, *txtRegPW1, *txtRegPW2, *txtEmail, *txtNewGame;
@@ -123,39 +165,7 @@ public:
         QMenu *mnuPlayers, *mnuSettings, *mnuMsgs, *mnuGames;
         QAction *mnuTop100, *mnuSound, *mnuSend, *mnuCara;
     };
-    const Controls& controls() const { return c_; }
 
-    // The slide-ins, for the tests.
-    const SlideIn& loginSlide() const { return *showLogin_; }
-    const SlideIn& regSlide() const { return *showReg_; }
-    const SlideIn& infoSlide() const { return *showInfo_; }
-    const SlideIn& rightPanelSlide() const { return *showRightPanel_; }
-    const SlideIn& statsSlide() const { return *showStats_; }
-    const ErrorBarCycle& errorBar() const { return *errorBar_; }
-
-    // A tip turns red after a failed check of its box and black again when
-    // the box takes the focus.
-    void SetTipRed(int index, bool red);
-
-signals:
-    void loginClicked();
-    void registerClicked();
-    void createGameClicked();
-    void signOutClicked();
-    void autoLoginClicked(bool checked);
-    void invisibleClicked(bool checked);
-    void top100Requested();
-    void sendMessageRequested();
-    // Any change of the window state (minimised, restored, ...): away mode.
-    void windowStateChanged(Qt::WindowStates state);
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void BuildLoginBar();
     void BuildRegistrationBar();
     void BuildErrorBar();
@@ -168,7 +178,6 @@ private:
     QFont SmallFont() const;
     QPushButton* ColumnButton(const QString& text, QWidget* parent) const;
 
-    DbStore& settings_;
     TimerFactory& timers_;
     SecondsClock::Source clock_;
     Controls c_{};

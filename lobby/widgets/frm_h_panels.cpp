@@ -113,9 +113,8 @@ void frmH::BuildMenus() {
 
     connect(c_.mnuTop100, &QAction::triggered, this, [this] { emit top100Requested(); });
     connect(c_.mnuSend, &QAction::triggered, this, [this] { emit sendMessageRequested(); });
-    // Only the user's own toggling writes "SND"; start-up sets the mark quietly.
-    connect(c_.mnuSound, &QAction::triggered, this,
-            [this](bool checked) { settings_.DbWrite("SND", checked ? "JO" : "NE"); });
+    // Only the user's own toggling is news; start-up sets the mark quietly.
+    connect(c_.mnuSound, &QAction::triggered, this, [this](bool checked) { emit soundToggled(checked); });
 }
 
 void frmH::SetMenusVisible(bool players, bool settings, bool msgs, bool games) {

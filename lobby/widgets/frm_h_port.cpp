@@ -81,6 +81,10 @@ void frmH::ClearNewGameName() {
     c_.txtNewGame->clear();
 }
 
+void frmH::SetGameCountLabel(const QString& text) {
+    c_.lblGCnt->setText(text);
+}
+
 void frmH::SetCaption(const QString& caption) {
     setWindowTitle(caption);
 }

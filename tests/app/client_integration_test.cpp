@@ -8,6 +8,7 @@
 
 #include "app/client.h"
 #include "foundations/tag_record.h"
+#include "tests/support/frm_h_probe.h"
 #include "tests/support/qt_wait.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tracker_process.h"
@@ -46,7 +47,7 @@ TEST_F(ClientIntegrationTest, NewGuestEntersReturnsAsTheSameGuestAndSaysGoodbye)
     const std::string guestData = client->settings().DbRead("GuestData");
     EXPECT_EQ(GetTag(guestData, "GNM"), guest);
     EXPECT_NE(GetTag(guestData, "GHS"), "");
-    const frmH::Controls& c = client->window().controls();
+    const frmHProbe::Controls& c = frmHProbe(client->window()).controls();
     EXPECT_FALSE(c.pctInfo->isHidden());
     EXPECT_FALSE(c.pctPanel->isHidden());
     EXPECT_FALSE(c.pctLogin->isHidden());  // a guest is offered the sign-in
@@ -72,7 +73,7 @@ TEST_F(ClientIntegrationTest, EntersOnceTheServerComesBack) {
 
     auto client = MakeClient();
     client->Start({});
-    const QLabel& error = *client->window().controls().lblError;
+    const QLabel& error = *frmHProbe(client->window()).controls().lblError;
     ASSERT_TRUE(
         WaitFor([&] { return error.text().contains(QStringLiteral("pokusí připojit znovu")); }, 30000));
     EXPECT_FALSE(Entered(*client));
@@ -81,7 +82,7 @@ TEST_F(ClientIntegrationTest, EntersOnceTheServerComesBack) {
     ASSERT_EQ(tracker.port(), port);
     // The reconnection tries again 13 s after the failure.
     ASSERT_TRUE(WaitFor([&] { return Entered(*client); }, 30000)) << tracker.Log();
-    EXPECT_FALSE(client->window().controls().pctPanel->isHidden());
+    EXPECT_FALSE(frmHProbe(client->window()).controls().pctPanel->isHidden());
 }
 
 }  // namespace

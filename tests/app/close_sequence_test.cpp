@@ -1,6 +1,8 @@
 // Closing the main window through the client's real object graph on virtual
 // time: the departure "ODCHOD" as the only task, none during a restart or in
-// update mode, and every step run even when one before it fails.
+// update mode, and every step run even when one before it fails. And the
+// settings the window causes to be written (the sound switch, "AutoLog",
+// "TWND", the geometry keys), and how often the settings file is written.
 
 #include "lobby/widgets/close_sequence.h"
 
@@ -8,9 +10,12 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/client.h"
+#include "tests/support/file_write_counter.h"
+#include "tests/support/frm_h_probe.h"
 #include "tests/support/manual_scheduler.h"
 #include "tests/support/qt_wait.h"
 #include "tests/support/scripted_transfer.h"
@@ -47,7 +52,7 @@ protected:
 TEST_F(ClientCloseTest, ClosingSendsDepartureAsTheOnlyTask) {
     client->Start({});
     ASSERT_TRUE(Waiting("PRICHOD"));
-    client->window().WriteWindowHandle();
+    frmHProbe(client->window()).Activate();
     client->window().close();
 
     ASSERT_EQ(client->queue().WaitingCount(), 1u);
@@ -107,6 +112,74 @@ TEST_F(ClientCloseTest, SecondCopyInTheSameFolderShowsTheFirstAndEnds) {
     EXPECT_TRUE(second.window().isHidden());
     EXPECT_TRUE(test::WaitFor([&] { return client->window().isVisible(); }, 5000));
     EXPECT_EQ(ends, 0);
+}
+
+// The window as the client wires it to the settings file.
+class WindowSettingsTest : public ClientCloseTest {
+protected:
+    frmH& window() { return client->window(); }
+    std::string Setting(std::string_view key) { return client->settings().DbRead(key); }
+
+    test::FileWriteCounter writes{folder.path(), "dorva.ddb"};
+};
+
+TEST_F(WindowSettingsTest, SoundAndAutoSignInAreWrittenOnlyWhenTheUserTogglesThem) {
+    frmHProbe probe(window());
+    window().SetSoundChecked(true);
+    window().SetAutoSignIn(true);
+    EXPECT_EQ(Setting("SND"), "");
+    EXPECT_EQ(Setting("AutoLog"), "");
+    probe.controls().mnuSound->trigger();
+    EXPECT_FALSE(window().SoundEnabled());
+    EXPECT_EQ(Setting("SND"), "NE");
+    probe.controls().mnuSound->trigger();
+    EXPECT_EQ(Setting("SND"), "JO");
+    probe.controls().ckSP->click();
+    EXPECT_EQ(Setting("AutoLog"), "0");
+    probe.controls().ckSP->click();
+    EXPECT_EQ(Setting("AutoLog"), "1");
+}
+
+// Every write of the settings file is flushed to the disk; a window that is
+// clicked into all day must not write it each time.
+TEST_F(WindowSettingsTest, ActivationsWriteTheWindowHandleOnlyWhenItChanged) {
+    frmHProbe probe(window());
+    const std::string handle = std::to_string(window().NativeHandle());
+    for (int i = 0; i < 3; ++i) probe.Activate();
+    EXPECT_EQ(writes.Count(), 1);
+    EXPECT_EQ(Setting("TWND"), handle);
+
+    window().close();
+    EXPECT_EQ(Setting("TWND"), "0");
+    writes.Reset();
+    probe.Activate();  // any handle differs from the 0 written at the close
+    EXPECT_EQ(writes.Count(), 1);
+    EXPECT_EQ(Setting("TWND"), std::to_string(window().NativeHandle()));
+}
+
+TEST_F(WindowSettingsTest, ClosingWritesTheGeometryInTwipsInOneWrite) {
+    client->Start({});
+    window().setGeometry(100, 60, 700, 500);
+    const QRect frame = window().frameGeometry();
+    writes.Reset();
+    window().close();
+    EXPECT_EQ(writes.Count(), 2);  // the four geometry keys, then "TWND" = 0
+    EXPECT_EQ(Setting("left"), std::to_string(frame.x() * 15));
+    EXPECT_EQ(Setting("top"), std::to_string(frame.y() * 15));
+    EXPECT_EQ(Setting("width"), std::to_string(frame.width() * 15));
+    EXPECT_EQ(Setting("height"), std::to_string(frame.height() * 15));
+    EXPECT_EQ(Setting("TWND"), "0");
+}
+
+TEST_F(WindowSettingsTest, ClosingMinimisedOrMaximisedWritesNoGeometry) {
+    for (Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowMinimized}) {
+        SCOPED_TRACE(state);
+        ASSERT_FALSE(client->settings().DbWrite("width", "1"));
+        window().setWindowState(state);
+        window().close();
+        EXPECT_EQ(Setting("width"), "1");
+        EXPECT_EQ(Setting("TWND"), "0");
+    }
 }
 
 TEST(CloseSequence, EveryStepRunsWhenOneBeforeItFails) {

@@ -1,12 +1,15 @@
 // The main window on virtual time: how long each bar takes to slide in, the
-// error bar's life, the sound switch and the geometry keys.
+// error bar's life, the forms; and the logic that writes its settings.
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <functional>
 #include <string>
 
+#include "lobby/main_window_settings.h"
 #include "lobby/widgets/frm_h.h"
+#include "tests/support/frm_h_probe.h"
 #include "tests/support/manual_scheduler.h"
 #include "tests/support/temp_dir.h"
 
@@ -28,11 +31,10 @@ protected:
         return ticks;
     }
 
-    test::TempDir folder;
-    DbStore settings{folder.file("dorva.ddb")};
     test::ManualScheduler sched;
-    frmH window{settings, sched};
-    const frmH::Controls& c = window.controls();
+    frmH window{sched};
+    frmHProbe probe{window};
+    const frmHProbe::Controls& c = probe.controls();
 };
 
 TEST_F(MainWindowTest, EachBarSlidesInWithItsOwnNumberOfTicks) {
@@ -44,15 +46,15 @@ TEST_F(MainWindowTest, EachBarSlidesInWithItsOwnNumberOfTicks) {
         int ticks;
     };
     const Case cases[] = {
-        {"sign-in", [&] { window.ShowLogin(); }, [&]() -> const SlideIn& { return window.loginSlide(); },
+        {"sign-in", [&] { window.ShowLogin(); }, [&]() -> const SlideIn& { return probe.loginSlide(); },
          c.pctLogin, 21},
         {"registration", [&] { window.ShowRegistration(); },
-         [&]() -> const SlideIn& { return window.regSlide(); }, c.pctReg, 22},
-        {"status", [&] { window.ShowInfo(); }, [&]() -> const SlideIn& { return window.infoSlide(); },
+         [&]() -> const SlideIn& { return probe.regSlide(); }, c.pctReg, 22},
+        {"status", [&] { window.ShowInfo(); }, [&]() -> const SlideIn& { return probe.infoSlide(); },
          c.pctInfo, 27},
         {"lobby panel", [&] { window.ShowRightPanel(); },
-         [&]() -> const SlideIn& { return window.rightPanelSlide(); }, c.pctPanel, 19},
-        {"top 100", [&] { window.ShowStats(); }, [&]() -> const SlideIn& { return window.statsSlide(); },
+         [&]() -> const SlideIn& { return probe.rightPanelSlide(); }, c.pctPanel, 19},
+        {"top 100", [&] { window.ShowStats(); }, [&]() -> const SlideIn& { return probe.statsSlide(); },
          c.pctStats, 21},
     };
     for (const Case& bar : cases) {
@@ -79,10 +81,10 @@ TEST_F(MainWindowTest, SignInAndRegistrationBarsReplaceEachOther) {
 
 TEST_F(MainWindowTest, OpeningTheTopHundredAgainDoesNotShrinkIt) {
     window.ShowStats();
-    TicksUntilStopped(window.statsSlide());
+    TicksUntilStopped(probe.statsSlide());
     window.ShowStats();
     EXPECT_EQ(c.pctStats->Size(), 181);
-    EXPECT_EQ(TicksUntilStopped(window.statsSlide()), 1);
+    EXPECT_EQ(TicksUntilStopped(probe.statsSlide()), 1);
     EXPECT_EQ(c.pctStats->Size(), 181);
 }
 
@@ -93,10 +95,10 @@ TEST_F(MainWindowTest, ErrorBarSlidesInStaysTenSecondsAndShrinksInEighteenTicks)
     EXPECT_EQ(c.lblError->textFormat(), Qt::PlainText);
     EXPECT_EQ(c.lblTime->text(), QStringLiteral("13:02:03"));
     EXPECT_FALSE(c.pctError->isHidden());
-    EXPECT_EQ(TicksWhile(window.errorBar().tmrShowError()), 21);
+    EXPECT_EQ(TicksWhile(probe.errorBar().tmrShowError()), 21);
     EXPECT_EQ(c.pctError->Size(), 37);
 
-    const Timer& hide = window.errorBar().tmrHideError();
+    const Timer& hide = probe.errorBar().tmrHideError();
     EXPECT_TRUE(hide.enabled());
     sched.advance(9'999);
     EXPECT_EQ(c.pctError->Size(), 37);
@@ -118,7 +120,7 @@ TEST_F(MainWindowTest, SecondErrorWhileSlidingInStartsAgainFromNothing) {
     EXPECT_EQ(c.pctError->Size(), 0);
     EXPECT_EQ(c.lblError->text(), QStringLiteral("druhá"));
     EXPECT_EQ(c.lblTime->text(), QStringLiteral("12:00:01"));
-    EXPECT_EQ(TicksWhile(window.errorBar().tmrShowError()), 21);
+    EXPECT_EQ(TicksWhile(probe.errorBar().tmrShowError()), 21);
 }
 
 TEST_F(MainWindowTest, OkHidesTheBarAtOnceAndLeavesTheRunningTimerAlone) {
@@ -126,11 +128,11 @@ TEST_F(MainWindowTest, OkHidesTheBarAtOnceAndLeavesTheRunningTimerAlone) {
     sched.advance(5 * 50);
     c.cmdErrOk->click();
     EXPECT_TRUE(c.pctError->isHidden());
-    EXPECT_TRUE(window.errorBar().tmrShowError().enabled());
-    TicksWhile(window.errorBar().tmrShowError());
-    EXPECT_TRUE(window.errorBar().tmrHideError().enabled());
+    EXPECT_TRUE(probe.errorBar().tmrShowError().enabled());
+    TicksWhile(probe.errorBar().tmrShowError());
+    EXPECT_TRUE(probe.errorBar().tmrHideError().enabled());
     sched.advance(10'000 + 17 * 50);
-    EXPECT_FALSE(window.errorBar().tmrHideError().enabled());
+    EXPECT_FALSE(probe.errorBar().tmrHideError().enabled());
     EXPECT_TRUE(c.pctError->isHidden());
 }
 
@@ -138,41 +140,14 @@ TEST_F(MainWindowTest, OkHidesTheBarAtOnceAndLeavesTheRunningTimerAlone) {
 // vanishing with the old one.
 TEST_F(MainWindowTest, NewErrorDuringTheWaitIsShownForItsFullTime) {
     window.ShowError(QStringLiteral("stará"));
-    TicksWhile(window.errorBar().tmrShowError());
+    TicksWhile(probe.errorBar().tmrShowError());
     sched.advance(9'000);
     window.ShowError(QStringLiteral("nová"));
-    EXPECT_FALSE(window.errorBar().tmrHideError().enabled());
-    TicksWhile(window.errorBar().tmrShowError());
+    EXPECT_FALSE(probe.errorBar().tmrHideError().enabled());
+    TicksWhile(probe.errorBar().tmrShowError());
     sched.advance(9'999);
     EXPECT_EQ(c.pctError->Size(), 37);
     EXPECT_FALSE(c.pctError->isHidden());
-}
-
-TEST_F(MainWindowTest, SoundMenuWritesItsSettingOnlyWhenTheUserTogglesIt) {
-    window.SetSoundChecked(true);
-    EXPECT_EQ(settings.DbRead("SND"), "");
-    c.mnuSound->trigger();
-    EXPECT_FALSE(window.SoundEnabled());
-    EXPECT_EQ(settings.DbRead("SND"), "NE");
-    c.mnuSound->trigger();
-    EXPECT_EQ(settings.DbRead("SND"), "JO");
-}
-
-TEST_F(MainWindowTest, GeometryIsWrittenInTwipsOnlyInTheNormalState) {
-    window.setGeometry(100, 60, 700, 500);
-    ASSERT_TRUE(window.SaveGeometry());
-    const QRect frame = window.frameGeometry();
-    EXPECT_EQ(settings.DbRead("left"), std::to_string(frame.x() * 15));
-    EXPECT_EQ(settings.DbRead("top"), std::to_string(frame.y() * 15));
-    EXPECT_EQ(settings.DbRead("width"), std::to_string(frame.width() * 15));
-    EXPECT_EQ(settings.DbRead("height"), std::to_string(frame.height() * 15));
-
-    for (Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowMinimized}) {
-        settings.DbWrite("width", "1");
-        window.setWindowState(state);
-        EXPECT_FALSE(window.SaveGeometry());
-        EXPECT_EQ(settings.DbRead("width"), "1");
-    }
 }
 
 TEST_F(MainWindowTest, FormsAreEnabledAndDisabledAsAWhole) {
@@ -198,6 +173,20 @@ TEST_F(MainWindowTest, BoxesCarryWindows1250Data) {
         "\x8e"
         "ofka (5)");
     EXPECT_EQ(c.lblUNm->text(), QStringLiteral("Žofka (5)"));
+}
+
+// A handle that could not be written is written at the next activation, not
+// taken for the one on disk.
+TEST(MainWindowSettings, FailedHandleWriteIsTriedAgain) {
+    test::TempDir folder;
+    const std::string sub = folder.file("later");
+    DbStore store(sub + "/dorva.ddb");
+    MainWindowSettings settings(store);
+    settings.WindowActivated(42);
+    EXPECT_EQ(store.DbRead("TWND"), "");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(sub)));
+    settings.WindowActivated(42);
+    EXPECT_EQ(store.DbRead("TWND"), "42");
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ protected:
     UserData data{ports.window};
     TaskQueue queue{"http://127.0.0.1:8080/tracker.php", data, clock};
     ServerMeasures measures;
-    LobbyRefresh lobby{queue, data, clock, time, ports.window, ports.windows, ports.players, ports.tray};
+    LobbyRefresh lobby{queue,        data,          clock,         time,      ports.window,
+                       ports.window, ports.windows, ports.players, ports.tray};
     Dispatcher dispatcher{queue, measures, data, lobby, ports.Ports(), settings, time, {}};
     ScriptedTransfer transfer{time};
     TaskExecutor executor{queue, transfer, time, clock, measures, dispatcher, ports.connection};

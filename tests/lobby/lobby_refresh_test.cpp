@@ -64,7 +64,8 @@ protected:
     FakePorts ports;
     UserData data{ports.window};
     TaskQueue queue{"http://127.0.0.1:8080/tracker.php", data, clock};
-    LobbyRefresh refresh{queue, data, clock, time, ports.window, ports.windows, ports.players, ports.tray};
+    LobbyRefresh refresh{queue,        data,          clock,         time,      ports.window,
+                         ports.window, ports.windows, ports.players, ports.tray};
     std::vector<std::pair<std::int64_t, std::string>> sent;
     bool answerRefresh = true;
 };

@@ -52,7 +52,8 @@ struct PortLog {
     void Clear() { entries.clear(); }
 };
 
-class FakeMainWindow : public MainWindowPort {
+// The main window's four ports in one fake, as frmH has them.
+class FakeMainWindow : public BarsPort, public SessionPanelPort, public WindowGeometryPort, public MenusPort {
 public:
     explicit FakeMainWindow(PortLog& log) : log(log) {}
 
@@ -349,7 +350,8 @@ struct FakePorts {
     FakeProcess process{log};
 
     ClientPorts Ports() {
-        return {window, connection, windows, players, games, directory, update, tray, process};
+        return {window,  window, window,    window, connection, windows,
+                players, games,  directory, update, tray,       process};
     }
 };
 
