@@ -76,6 +76,7 @@ void Client::WireWindow() {
     steps.updateMode = [this] { return lifecycle_->UpdateMode(); };
     steps.endProgram = [this] { process_->EndProgram(); };
     steps.resetTaskQueue = [this] { queue_->ResetTaskQueue(); };
+    steps.releaseInstance = [this] { process_->ReleaseInstance(); };
     steps.restartUnderWay = [this] { return lifecycle_->Restart() == 1; };
     steps.departure = [this] { lifecycle_->Departure(); };
     steps.clearTray = [this] { tray_.ClearTray(); };
