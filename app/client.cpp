@@ -88,6 +88,7 @@ void Client::WireWindow() {
     steps.endProgram = [this] { process_->EndProgram(); };
     steps.resetTaskQueue = [this] { queue_->ResetTaskQueue(); };
     steps.clearWindowHandle = [this] { Require(windowSettings_.ClearWindowHandle()); };
+    steps.releaseInstance = [this] { process_->ReleaseInstance(); };
     steps.restartUnderWay = [this] { return lifecycle_->Restart() == 1; };
     steps.departure = [this] { lifecycle_->Departure(); };
     steps.clearTray = [this] { tray_.ClearTray(); };

@@ -7,6 +7,8 @@
 
 #include "app/client.h"
 #include "platform/build_settings.h"
+#include "platform/start_window.h"
+#include "platform/termination_signals.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -21,6 +23,21 @@ int main(int argc, char* argv[]) {
         QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
     };
     dorva::Client client(std::move(options));
+
+    // A restarting copy starts its successor minimised; start-up may then
+    // still set the state the restart record keeps.
+    if (dorva::TakeStartMinimised()) client.window().SetWindowState(dorva::WindowState::Minimised);
+
+    // A termination signal closes the client as its window's close does.
+    // One that comes while the client is already on its way out (closed,
+    // waiting for the answer to "ODCHOD", restarting) changes nothing: the
+    // settings are saved and the farewell is under way, and a terminal's
+    // Ctrl+C followed by the run script's SIGTERM must not cut it short.
+    dorva::TerminationSignals termination;
+    QObject::connect(&termination, &dorva::TerminationSignals::received, &app, [&client](int) {
+        if (client.dispatcher().ShuttingDown() || client.process().Ended()) return;
+        client.window().close();
+    });
 
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);

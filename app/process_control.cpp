@@ -1,9 +1,11 @@
 #include "app/process_control.h"
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 
 #include "foundations/helpers.h"
+#include "platform/start_window.h"
 
 namespace dorva {
 
@@ -17,13 +19,23 @@ ProcessControl::ProcessControl(const std::string& programFolder, std::function<v
 }
 
 void ProcessControl::StartProgram(const std::string& program, const std::vector<std::string>& arguments,
-                                  StartWindow) {
+                                  StartWindow window) {
     // Only programs of our own folder, by their bare name: the folder is where
     // the client and the updater live together.
     QStringList list;
     for (const std::string& argument : arguments) list << QString::fromStdString(argument);
-    const QString path = QString::fromStdString(PathJoin(folder_.toStdString(), program));
-    QProcess::startDetached(path, list, folder_);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString variable = QString::fromLatin1(kStartStateVariable);
+    environment.remove(variable);
+    // The updater has no window; only the client applies its start state.
+    if (window == StartWindow::Minimised) environment.insert(variable, QString::fromLatin1(kStartMinimised));
+
+    QProcess process;
+    process.setProgram(QString::fromStdString(PathJoin(folder_.toStdString(), program)));
+    process.setArguments(list);
+    process.setWorkingDirectory(folder_);
+    process.setProcessEnvironment(environment);
+    process.startDetached();
 }
 
 void ProcessControl::EndProgram() {
@@ -36,6 +48,15 @@ bool ProcessControl::AnotherCopyRunning() {
     if (instance_.AskRunningCopy()) return true;
     instance_.Listen();
     return false;
+}
+
+void ProcessControl::HoldInstance() {
+    // A copy that answers keeps its socket; only one left behind is taken over.
+    if (!instance_.AskRunningCopy()) instance_.Listen();
+}
+
+void ProcessControl::ReleaseInstance() {
+    instance_.Release();
 }
 
 }  // namespace dorva

@@ -17,12 +17,16 @@ public:
     ProcessControl(const std::string& programFolder, std::function<void()> endProgram,
                    std::function<void()> showRequested);
 
+    // A minimised start is named to the started program in DORVA_START_STATE
+    // (platform/start_window.h); the others name none.
     void StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                       StartWindow window) override;
     void EndProgram() override;
     // Knocks at a running copy; when none answers, this copy starts
     // answering later ones.
     bool AnotherCopyRunning() override;
+    void HoldInstance() override;
+    void ReleaseInstance() override;
 
     bool Ended() const { return ended_; }
 

@@ -48,4 +48,9 @@ bool SingleInstance::Listen() {
     return server_.listen(name_);
 }
 
+void SingleInstance::Release() {
+    // Closing also removes the socket's file, so a later copy finds nobody.
+    server_.close();
+}
+
 }  // namespace dorva

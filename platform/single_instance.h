@@ -24,6 +24,11 @@ public:
     // crashed is taken over. False when the socket cannot be made.
     bool Listen();
 
+    // Stops answering: from now on a later copy starts as if none ran. The
+    // closing copy does so before its farewell to the server, which may take
+    // seconds, so a start in those seconds is not turned away.
+    void Release();
+
     const QString& socketName() const { return name_; }
 
 signals:

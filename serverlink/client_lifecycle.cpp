@@ -94,6 +94,7 @@ void ClientLifecycle::ProgramStart(const std::vector<std::string>& arguments) {
 
 void ClientLifecycle::StartUpdateMode() {
     updateMode_ = true;
+    ports_.process.HoldInstance();
     ports_.window.ShowWindow();
     lobby_.StopLobbyTimers();
     dispatcher_.tmrReconnect().setEnabled(false);
@@ -122,6 +123,8 @@ void ClientLifecycle::RestartTick() {
     Attempt([&] { ports_.window.CloseWindow(); });
     queue_.ResetTaskQueue();
     ports_.tray.ClearTray();
+    // Also when the window did not close: the successor must not find this copy.
+    ports_.process.ReleaseInstance();
     ports_.process.StartProgram("dorva", {}, StartWindow::Minimised);
     ports_.process.EndProgram();
 }

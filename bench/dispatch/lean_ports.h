@@ -143,6 +143,8 @@ public:
     void StartProgram(const std::string&, const std::vector<std::string>&, StartWindow) override {}
     void EndProgram() override {}
     bool AnotherCopyRunning() override { return false; }
+    void HoldInstance() override {}
+    void ReleaseInstance() override {}
 };
 
 struct LeanPorts {

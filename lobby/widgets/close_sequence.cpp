@@ -42,6 +42,7 @@ std::vector<std::string> RunCloseSequence(const CloseSteps& steps) {
     }
     run.Do("resetTaskQueue", steps.resetTaskQueue);
     run.Do("clearWindowHandle", steps.clearWindowHandle);
+    run.Do("releaseInstance", steps.releaseInstance);
     if (run.Ask("restartUnderWay", steps.restartUnderWay)) return run.failed;
     run.Do("departure", steps.departure);
     run.Do("hideWindow", steps.hideWindow);

@@ -19,6 +19,9 @@ struct CloseSteps {
     std::function<void()> endProgram;
     std::function<void()> resetTaskQueue;
     std::function<void()> clearWindowHandle;  // "TWND" = 0
+    // With "TWND": a copy started from now on runs, also while this one
+    // still waits for the answer to "ODCHOD".
+    std::function<void()> releaseInstance;
     std::function<bool()> restartUnderWay;
     // Sets ShuttingDown and queues "ODCHOD" as the only task.
     std::function<void()> departure;

@@ -21,6 +21,15 @@ public:
     // A copy of the client already runs in this folder: it has now been asked
     // to show its window, and this copy must end.
     virtual bool AnotherCopyRunning() = 0;
+    // The update-mode copy holds the instance without giving way: its
+    // download must go on even beside a running copy (which has then been
+    // asked to show itself), and a normal start during the download finds
+    // this copy.
+    virtual void HoldInstance() = 0;
+    // Lets go of the instance, so that a copy started from now on runs. The
+    // closing copy does so before it says goodbye to the server, a restarting
+    // copy before it starts its successor.
+    virtual void ReleaseInstance() = 0;
 };
 
 }  // namespace dorva

@@ -199,15 +199,16 @@ TEST(CloseSequence, EveryStepRunsWhenOneBeforeItFails) {
     steps.endProgram = step("end");
     steps.resetTaskQueue = step("reset", true);
     steps.clearWindowHandle = step("twnd", true);
+    steps.releaseInstance = step("release", true);
     steps.restartUnderWay = [] { return false; };
     steps.departure = step("departure", true);
     steps.hideWindow = step("hide", true);
     steps.clearTray = step("tray");
 
     const std::vector<std::string> failed = RunCloseSequence(steps);
-    EXPECT_EQ(ran, (std::vector<std::string>{"directory", "update", "geometry", "reset", "twnd", "departure",
-                                             "hide", "tray"}));
-    EXPECT_EQ(failed.size(), 8u);
+    EXPECT_EQ(ran, (std::vector<std::string>{"directory", "update", "geometry", "reset", "twnd", "release",
+                                             "departure", "hide", "tray"}));
+    EXPECT_EQ(failed.size(), 9u);
 }
 
 }  // namespace

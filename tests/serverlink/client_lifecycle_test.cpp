@@ -176,10 +176,11 @@ TEST_F(ClientLifecycleTest, OnlyAnExactSlashNIsUpdateMode) {
     }
 }
 
-TEST_F(ClientLifecycleTest, UpdateModeOnlyDownloads) {
+TEST_F(ClientLifecycleTest, UpdateModeHoldsTheInstanceAndOnlyDownloads) {
+    ports.process.anotherCopy = true;  // the download goes on beside a running copy
     lifecycle.ProgramStart({"/n"});
     EXPECT_TRUE(lifecycle.UpdateMode());
-    EXPECT_THAT(Log(), ElementsAre("ShowWindow", "StopLobbyTimers", "StartUpload:visible"));
+    EXPECT_THAT(Log(), ElementsAre("HoldInstance", "ShowWindow", "StopLobbyTimers", "StartUpload:visible"));
     EXPECT_TRUE(executor.Paused());
     EXPECT_FALSE(dispatcher.tmrReconnect().enabled());
     EXPECT_TRUE(Queued().empty());
@@ -199,7 +200,7 @@ TEST_F(ClientLifecycleTest, AnotherCopyOrAHandedOverUpdateEndsTheStartAtOnce) {
     EXPECT_TRUE(Queued().empty());
 }
 
-TEST_F(ClientLifecycleTest, FailedIdentificationRestartsMinimisedTenSecondsLater) {
+TEST_F(ClientLifecycleTest, FailedIdentificationReleasesTheInstanceAndRestartsMinimisedTenSecondsLater) {
     ports.window.geometry = {15, 30, 11880, 9705, WindowState::Minimised};
     session.userName = "Eva";
     session.userType = "REG";
@@ -215,7 +216,9 @@ TEST_F(ClientLifecycleTest, FailedIdentificationRestartsMinimisedTenSecondsLater
     ports.log.Clear();
     time.advance(1);
 
-    EXPECT_THAT(Log(), ElementsAre("CloseWindow", "ClearTray", "StartProgram:dorva:minimised", "EndProgram"));
+    // The successor must find the instance free, even if the window did not close.
+    EXPECT_THAT(Log(), ElementsAre("CloseWindow", "ClearTray", "ReleaseInstance",
+                                   "StartProgram:dorva:minimised", "EndProgram"));
     EXPECT_TRUE(restartSeenByClose);
     EXPECT_TRUE(Queued().empty());
     EXPECT_FALSE(dispatcher.tmrRestart().enabled());

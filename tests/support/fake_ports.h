@@ -278,6 +278,8 @@ public:
         ++ends;
     }
     bool AnotherCopyRunning() override { return anotherCopy; }
+    void HoldInstance() override { log.Add("HoldInstance"); }
+    void ReleaseInstance() override { log.Add("ReleaseInstance"); }
     PortLog& log;
     bool anotherCopy = false;
     int ends = 0;
