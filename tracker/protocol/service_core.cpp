@@ -4,6 +4,7 @@
 
 #include "foundations/helpers.h"
 #include "foundations/tag_record.h"
+#include "foundations/windows1250.h"
 #include "tracker/protocol/request_record.h"
 
 namespace dorva::tracker {
@@ -16,8 +17,8 @@ bool ServiceRequest::Has(std::string_view key) const {
     return FindTag(record, key).has_value();
 }
 
-ServiceCore::ServiceCore(Store& store, ServiceConfig config, double now)
-    : store_(store), config_(std::move(config)), now_(now) {
+ServiceCore::ServiceCore(Store& store, ServiceConfig config, double now, LogSink log)
+    : store_(store), config_(std::move(config)), log_(std::move(log)), now_(now) {
     for (const auto& name : config_.administrators) adminKeys_.push_back(NameKey(name));
     StoreSnapshot snapshot = store_.Load();
     users_ = std::move(snapshot.users);
@@ -41,6 +42,19 @@ ServiceCore::ServiceCore(Store& store, ServiceConfig config, double now)
     lastGuestNumber_ = snapshot.lastGuestNumber;
     lastGameId_ = snapshot.lastGameId;
     lastMessageId_ = snapshot.lastMessageId;
+    // Until the name is registered from the command line, its administrator
+    // rights wait unused; no request can register it.
+    for (const auto& name : config_.administrators) {
+        if (FindUser(name) == nullptr && log_) {
+            const std::string shown = Cp1250ToUtf8(name);
+            log_("warning: administrator " + shown +
+                 " is not registered; register it with \"tracker add-user " + shown + "\"\n");
+        }
+    }
+}
+
+void ServiceCore::LogStoreFailure(const StoreError& error) const {
+    if (log_) log_(std::string("store failure: ") + error.what() + "\n");
 }
 
 void ServiceCore::Begin(double now, const LocalTime& localNow) {
@@ -67,7 +81,8 @@ void ServiceCore::Sweep() {
         try {
             store_.DeleteSessions(expired);
             for (const auto& hash : expired) sessions_.erase(hash);
-        } catch (const StoreError&) {
+        } catch (const StoreError& error) {
+            LogStoreFailure(error);
             // Tried again at the next sweep.
         }
     }
@@ -83,7 +98,8 @@ void ServiceCore::Sweep() {
             store_.DeleteGame(id);
             games_.erase(id);
             gamesDirty_ = true;
-        } catch (const StoreError&) {
+        } catch (const StoreError& error) {
+            LogStoreFailure(error);
             // Tried again at the next sweep.
         }
     }
@@ -156,9 +172,12 @@ std::optional<Identity> ServiceCore::IdentityOf(std::string_view name) const {
     return std::nullopt;
 }
 
-bool ServiceCore::IsAdministrator(std::string_view name) const {
-    if (FindUser(name) == nullptr) return false;
+bool ServiceCore::IsAdministratorName(std::string_view name) const {
     return std::find(adminKeys_.begin(), adminKeys_.end(), NameKey(name)) != adminKeys_.end();
+}
+
+bool ServiceCore::IsAdministrator(std::string_view name) const {
+    return FindUser(name) != nullptr && IsAdministratorName(name);
 }
 
 void ServiceCore::AppendNews(std::string& reply, const ServiceRequest& request, const std::string& user,

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tracker/protocol/lobby_lists.h"
+#include "tracker/protocol/log_sink.h"
 #include "tracker/protocol/service_config.h"
 #include "tracker/rules/game.h"
 #include "tracker/store/store.h"
@@ -52,7 +53,8 @@ struct Identity {
 
 class ServiceCore {
 public:
-    ServiceCore(Store& store, ServiceConfig config, double now);
+    // Warns in the log about every administrator name nobody has registered.
+    ServiceCore(Store& store, ServiceConfig config, double now, LogSink log);
 
     // Sets the time of what follows, and once a second evaluates expiry of
     // presence, sessions, empty games and time limits.
@@ -119,7 +121,12 @@ private:
         double lastActivity = 0;
     };
 
+    // Every failed change is logged with the store's own text, which never
+    // holds what a request carried.
+    void LogStoreFailure(const StoreError& error) const;
+
     // Identity and presence.
+    bool IsAdministratorName(std::string_view name) const;
     std::optional<Identity> IdentityOf(std::string_view name) const;
     bool IsAdministrator(std::string_view name) const;
     const UserRecord* FindUser(std::string_view name) const;
@@ -156,6 +163,7 @@ private:
 
     Store& store_;
     ServiceConfig config_;
+    LogSink log_;
     std::vector<std::string> adminKeys_;
 
     std::vector<UserRecord> users_;                               // by registration order

@@ -90,7 +90,8 @@ bool ServiceCore::Persist(LiveGame& game, const Game& next, const GameStep& step
         } else {
             store_.PutGame(row);
         }
-    } catch (const StoreError&) {
+    } catch (const StoreError& error) {
+        LogStoreFailure(error);
         return false;
     }
     game.rules = next;
@@ -119,19 +120,22 @@ bool ServiceCore::ExpireLimit(LiveGame& game) {
 
 std::string ServiceCore::CreateGame(const ServiceRequest& request) {
     const std::string name = CleanUserText(request.Get("NAZEV"));
-    for (const auto& [id, game] : games_) {
-        if (NameKey(game.row.name) == NameKey(name)) {
-            std::string reply = Error(request, "EXISTS");
-            AppendNews(reply, request, request.unm, false, false);
-            return reply;
-        }
+    // A blank name is answered as a taken one: the new-game box then asks
+    // for another name, which is what the player has to do.
+    bool taken = IsBlank(name);
+    for (const auto& [id, game] : games_) taken = taken || NameKey(game.row.name) == NameKey(name);
+    if (taken) {
+        std::string reply = Error(request, "EXISTS");
+        AppendNews(reply, request, request.unm, false, false);
+        return reply;
     }
     LiveGame game{GameRecord{}, Game(), now_};
     game.row.id = lastGameId_ + 1;
     game.row.name = name;
     try {
         store_.PutGame(RowOf(game));
-    } catch (const StoreError&) {
+    } catch (const StoreError& error) {
+        LogStoreFailure(error);
         return StoreFailure(request);
     }
     lastGameId_ = game.row.id;
@@ -203,7 +207,8 @@ std::string ServiceCore::RefreshGame(const ServiceRequest& request) {
             store_.PutGame(row);
             game.row.chat = std::move(chat);
             game.row.chatId = row.chatId;
-        } catch (const StoreError&) {
+        } catch (const StoreError& error) {
+            LogStoreFailure(error);
             stored = false;
         }
     }

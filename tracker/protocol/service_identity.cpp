@@ -11,7 +11,6 @@ namespace dorva::tracker {
 
 namespace {
 
-constexpr std::size_t kMaxPasswordLength = 32;
 constexpr std::size_t kMaxEmailLength = 20;
 
 long long VersionOf(const ServiceRequest& request) {
@@ -47,7 +46,8 @@ std::optional<std::string> ServiceCore::OpenSession(const ServiceRequest& reques
     SessionRecord record{HashSecret(token), identity.name, identity.registered ? "" : identity.name};
     try {
         store_.PutSession(record, newGuest);
-    } catch (const StoreError&) {
+    } catch (const StoreError& error) {
+        LogStoreFailure(error);
         return std::nullopt;
     }
     if (newGuest) {
@@ -104,7 +104,8 @@ bool ServiceCore::ChangeIdentity(Session& session, const Identity& identity,
     }
     try {
         store_.PutSession(record, newGuest);
-    } catch (const StoreError&) {
+    } catch (const StoreError& error) {
+        LogStoreFailure(error);
         return false;
     }
     if (newGuest) {
@@ -166,10 +167,12 @@ std::optional<std::string> ServiceCore::RegistrationRefusal(const ServiceRequest
     const std::string password = request.Get("PASSWORD");
     const std::string sex = request.Get("POHLAVI");
     const char* type = nullptr;
-    if (IsReservedName(name) || (IsValidUserName(name) && IdentityOf(name))) {
+    // An administrator's name is registered only from the command line: the
+    // first guest to claim it would otherwise see every player's address.
+    if (IsReservedName(name) || IsAdministratorName(name) || (IsValidUserName(name) && IdentityOf(name))) {
         type = "EXISTS";
-    } else if (!IsValidUserName(name) || password.empty() || password.size() > kMaxPasswordLength ||
-               (sex != "M" && sex != "Z") || request.Get("EMAIL").size() > kMaxEmailLength) {
+    } else if (!IsValidUserName(name) || !IsValidPassword(password) || (sex != "M" && sex != "Z") ||
+               request.Get("EMAIL").size() > kMaxEmailLength) {
         // The client checks all of these itself; failing them here means the
         // request was damaged on the way.
         type = "EPW";
@@ -194,7 +197,8 @@ std::string ServiceCore::Register(const ServiceRequest& request, const std::stri
     if (stored) {
         try {
             store_.AddUser(user);
-        } catch (const StoreError&) {
+        } catch (const StoreError& error) {
+            LogStoreFailure(error);
             stored = false;
         }
     }
@@ -215,7 +219,8 @@ std::string ServiceCore::Leave(const ServiceRequest& request) {
     try {
         store_.DeleteSessions({request.cstHash});
         sessions_.erase(request.cstHash);
-    } catch (const StoreError&) {
+    } catch (const StoreError& error) {
+        LogStoreFailure(error);
         // The session then ends by expiry.
     }
     return reply;

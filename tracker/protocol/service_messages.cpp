@@ -25,7 +25,8 @@ std::string ServiceCore::PostMessage(const ServiceRequest& request) {
                                 CleanUserText(request.Get("MSG").substr(0, kMessageMaxLength)), Dated()};
     try {
         store_.AddMessage(message);
-    } catch (const StoreError&) {
+    } catch (const StoreError& error) {
+        LogStoreFailure(error);
         return StoreFailure(request);
     }
     lastMessageId_ = message.id;
@@ -49,7 +50,8 @@ std::string ServiceCore::DeleteMessage(const ServiceRequest& request) {
     }
     try {
         store_.DeleteMessage(*id);
-    } catch (const StoreError&) {
+    } catch (const StoreError& error) {
+        LogStoreFailure(error);
         return StoreFailure(request);
     }
     auto box = inbox_.find(NameKey(it->second.record.to));

@@ -113,10 +113,10 @@ bool IsSignIn(const ServiceRequest& request) {
 
 }  // namespace
 
-TrackerService::TrackerService(Store& store, ServiceConfig config, ServiceClock& clock)
+TrackerService::TrackerService(Store& store, ServiceConfig config, ServiceClock& clock, LogSink log)
     : clock_(clock), config_(config) {
     if (sodium_init() < 0) throw std::runtime_error("libsodium cannot be initialised");
-    core_ = std::make_unique<ServiceCore>(store, std::move(config), clock_.SteadySeconds());
+    core_ = std::make_unique<ServiceCore>(store, std::move(config), clock_.SteadySeconds(), std::move(log));
 }
 
 TrackerService::~TrackerService() = default;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "tracker/protocol/log_sink.h"
 #include "tracker/protocol/request_handler.h"
 #include "tracker/protocol/service_config.h"
 #include "tracker/store/store.h"
@@ -21,7 +22,8 @@ struct ServiceRequest;
 class TrackerService : public RequestHandler {
 public:
     // Loads the whole state from the store; throws StoreError when it cannot.
-    TrackerService(Store& store, ServiceConfig config, ServiceClock& clock);
+    // Store failures, which the replies report only as "DB", go to `log`.
+    TrackerService(Store& store, ServiceConfig config, ServiceClock& clock, LogSink log = {});
     ~TrackerService() override;
 
     // "PRICHOD" with a password, "LOGIN" sign-in and "REGISTRACE".
