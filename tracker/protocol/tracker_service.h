@@ -1,8 +1,12 @@
 #pragma once
 // The game service: every command of the tracker protocol over the server's
 // state, kept in memory and written through a Store. Safe to call from
-// several threads; password work runs outside the lock, so polls are not
-// held up by a sign-in.
+// several threads.
+//
+// Locking: one mutex guards the whole state (ServiceState and its parts),
+// taken for every call into it; nothing behind it locks. Password work
+// (Argon2id) runs between two turns of the lock, so polls are not held up
+// by a sign-in; the second turn checks the session again.
 
 #include <memory>
 #include <mutex>
@@ -16,8 +20,9 @@
 
 namespace dorva::tracker {
 
-class ServiceCore;
+class ServiceState;
 struct ServiceRequest;
+struct Command;
 
 class TrackerService : public RequestHandler {
 public:
@@ -36,12 +41,12 @@ public:
     void Tick();
 
 private:
-    std::string HandleSlow(ServiceRequest& request);
+    std::string HandleSlow(const Command& command, const ServiceRequest& request);
 
     ServiceClock& clock_;
     ServiceConfig config_;
     std::mutex mutex_;
-    std::unique_ptr<ServiceCore> core_;
+    std::unique_ptr<ServiceState> state_;
 };
 
 }  // namespace dorva::tracker
