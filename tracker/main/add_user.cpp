@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "foundations/protocol.h"
 #include "foundations/windows1250.h"
 #include "tracker/protocol/request_record.h"
 #include "tracker/protocol/secrets.h"
@@ -56,10 +57,11 @@ private:
 };
 
 std::string AskHidden(int input, int prompts, std::string_view prompt) {
-    Write(prompts, prompt);
     std::optional<std::string> line;
     {
+        // Echo goes off before the prompt shows, so nothing typed after it is seen.
         HiddenInput hidden(input);
+        Write(prompts, prompt);
         line = ReadLine(input);
     }
     Write(prompts, "\n");
@@ -117,7 +119,7 @@ void AddUser(const AddUserCommand& command, int input, int prompts) {
     UserRecord user;
     user.name = command.name;
     user.passwordHash = hash;
-    user.sex = "N";  // not asked: the players list shows it as unknown
+    user.sex = value::kSexUnknown;  // not asked: the players list shows it as unknown
     user.rating = kStartRating;
     user.order = static_cast<long long>(snapshot.users.size()) + 1;
     store.AddUser(user);

@@ -3,6 +3,7 @@
 #include "foundations/protocol.h"
 #include "foundations/tag_record.h"
 #include "tracker/protocol/commands.h"
+#include "tracker/protocol/request_handler.h"
 #include "tracker/protocol/request_record.h"
 #include "tracker/protocol/service_state.h"
 
@@ -31,7 +32,7 @@ std::string RefreshGame(ServiceState& state, const ServiceRequest& request) {
 
 std::string LeaveGame(ServiceState& state, const ServiceRequest& request) {
     LiveGame* game = state.games.Find(request.Get(key::kGameId));
-    if (game == nullptr) return ServiceState::BadRequest();
+    if (game == nullptr) return BadRequestRecord();
     if (!state.games.Leave(*game, request.unm)) return state.StoreFailure(request);
     return state.WithNews(state.Start(request), request);
 }

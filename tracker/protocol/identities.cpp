@@ -72,7 +72,7 @@ Session* Identities::Find(const std::string& tokenHash, const std::string& user)
 GuestRecord Identities::NewGuest(std::string& key) const {
     key = RandomToken();
     const long long number = lastGuestNumber_ + 1;
-    return GuestRecord{"guest_" + std::to_string(number), number, HashSecret(key)};
+    return GuestRecord{std::string(kGuestPrefix) + std::to_string(number), number, HashSecret(key)};
 }
 
 void Identities::Remember(const std::optional<GuestRecord>& newGuest) {

@@ -66,7 +66,7 @@ bool IsValidUserName(std::string_view name) {
 }
 
 bool IsReservedName(std::string_view name) {
-    return name.starts_with("$") || NameKey(name.substr(0, 6)) == "GUEST_";
+    return name.starts_with("$") || NameKey(name.substr(0, kGuestPrefix.size())) == NameKey(kGuestPrefix);
 }
 
 bool IsValidPassword(std::string_view password) {

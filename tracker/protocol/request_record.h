@@ -32,6 +32,9 @@ std::string NameKey(std::string_view name);
 // alphabet (either case), a digit, ".", "_" or "@".
 bool IsValidUserName(std::string_view name);
 
+// Guests are named this followed by a number.
+inline constexpr std::string_view kGuestPrefix = "guest_";
+
 // Names beginning with "guest_" (any case) or "$" belong to the server.
 bool IsReservedName(std::string_view name);
 

@@ -94,8 +94,4 @@ std::string ServiceState::StoreFailure(const ServiceRequest& request) {
     return WithNews(Error(request, value::kDatabase), request);
 }
 
-std::string ServiceState::BadRequest() {
-    return MakeTag(key::kCommand, value::kError) + MakeTag(key::kErrorType, value::kBadRequest);
-}
-
 }  // namespace dorva::tracker

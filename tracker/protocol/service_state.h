@@ -62,7 +62,6 @@ public:
     // "VTD" carrying "ERROR" = "DBERROR", which the client counts as a failed
     // task and reports as a database problem.
     std::string StoreFailure(const ServiceRequest& request);
-    static std::string BadRequest();
 
     const ServiceConfig& config() const { return config_; }
     const ServiceTime& time() const { return time_; }

@@ -179,10 +179,10 @@ void TrackerService::Tick() {
 }
 
 std::string TrackerService::Handle(std::string_view record, const RequestContext& context) {
-    if (record.size() > kMaxRecordSize || HasBinaryBytes(record)) return ServiceState::BadRequest();
+    if (record.size() > kMaxRecordSize || HasBinaryBytes(record)) return BadRequestRecord();
     const auto co = FindTag(record, key::kCommand);
     const Command* command = co ? FindCommand(*co) : nullptr;
-    if (command == nullptr || !ElementsFit(record, *command)) return ServiceState::BadRequest();
+    if (command == nullptr || !ElementsFit(record, *command)) return BadRequestRecord();
 
     ServiceRequest request;
     request.record = record;
@@ -195,7 +195,7 @@ std::string TrackerService::Handle(std::string_view record, const RequestContext
         const auto cst = FindLastTag(record, key::kSessionToken);
         const auto unm = FindLastTag(record, key::kUserName);
         if ((cst && cst->size() > kSecretLength) || (unm && unm->size() > kNameLength))
-            return ServiceState::BadRequest();
+            return BadRequestRecord();
         request.cst = std::string(cst.value_or(""));
         request.unm = std::string(unm.value_or(""));
         if (!request.cst.empty()) request.cstHash = HashSecret(request.cst);
