@@ -15,7 +15,7 @@
 
 namespace dorva::tracker {
 
-struct Element {
+struct CommandElement {
     std::string_view key;
     std::size_t maxLength = 0;
     bool required = false;
@@ -31,11 +31,11 @@ using Finish = std::string (*)(ServiceState&, const ServiceRequest&, const Passw
 // request), and how it is answered. Records for which `slowWhen` holds need
 // password work: `prepare` under the lock, the work without it, `finish`
 // under it again. All others get `handle`.
-struct Command {
+struct CommandRow {
     std::string_view word;
     bool hasSlot = false;
     bool signedRequest = true;
-    std::array<Element, 9> elements{};
+    std::array<CommandElement, 9> elements{};
     Handler handle = nullptr;
     SlowWhen slowWhen = nullptr;
     Prepare prepare = nullptr;
@@ -60,7 +60,7 @@ bool Always(std::string_view) {
     return true;
 }
 
-constexpr std::array<Command, 17> kCommands{{
+constexpr std::array<CommandRow, 17> kCommands{{
     {cmd::kEntry,
      false,
      false,
@@ -130,15 +130,15 @@ constexpr std::array<Command, 17> kCommands{{
 
 // The command of "CO": the word itself, or for window commands the word
 // followed by the window's slot (one or two digits).
-const Command* FindCommand(std::string_view co) {
-    for (const Command& command : kCommands) {
+const CommandRow* FindCommand(std::string_view co) {
+    for (const CommandRow& command : kCommands) {
         if (co == command.word || (command.hasSlot && SlotOfTask(co, command.word))) return &command;
     }
     return nullptr;
 }
 
-bool ElementsFit(std::string_view record, const Command& command) {
-    for (const Element& element : command.elements) {
+bool ElementsFit(std::string_view record, const CommandRow& command) {
+    for (const CommandElement& element : command.elements) {
         if (element.key.empty()) break;
         const auto value = FindTag(record, element.key);
         if (!value) {
@@ -150,7 +150,7 @@ bool ElementsFit(std::string_view record, const Command& command) {
     return true;
 }
 
-bool IsSlowCommand(const Command& command, std::string_view record) {
+bool IsSlowCommand(const CommandRow& command, std::string_view record) {
     return command.slowWhen != nullptr && command.slowWhen(record);
 }
 
@@ -167,7 +167,7 @@ TrackerService::~TrackerService() = default;
 bool TrackerService::IsSlow(std::string_view record) const {
     if (record.size() > kMaxRecordSize) return false;
     const auto co = FindTag(record, key::kCommand);
-    const Command* command = co ? FindCommand(*co) : nullptr;
+    const CommandRow* command = co ? FindCommand(*co) : nullptr;
     return command != nullptr && IsSlowCommand(*command, record);
 }
 
@@ -181,7 +181,7 @@ void TrackerService::Tick() {
 std::string TrackerService::Handle(std::string_view record, const RequestContext& context) {
     if (record.size() > kMaxRecordSize || HasBinaryBytes(record)) return BadRequestRecord();
     const auto co = FindTag(record, key::kCommand);
-    const Command* command = co ? FindCommand(*co) : nullptr;
+    const CommandRow* command = co ? FindCommand(*co) : nullptr;
     if (command == nullptr || !ElementsFit(record, *command)) return BadRequestRecord();
 
     ServiceRequest request;
@@ -214,7 +214,7 @@ std::string TrackerService::Handle(std::string_view record, const RequestContext
 
 // The second turn of the lock checks the session again, since it may have
 // ended while the password was worked on.
-std::string TrackerService::HandleSlow(const Command& command, const ServiceRequest& request) {
+std::string TrackerService::HandleSlow(const CommandRow& command, const ServiceRequest& request) {
     PasswordWork work;
     {
         std::lock_guard lock(mutex_);

@@ -22,7 +22,7 @@ namespace dorva::tracker {
 
 class ServiceState;
 struct ServiceRequest;
-struct Command;
+struct CommandRow;
 
 class TrackerService : public RequestHandler {
 public:
@@ -41,7 +41,7 @@ public:
     void Tick();
 
 private:
-    std::string HandleSlow(const Command& command, const ServiceRequest& request);
+    std::string HandleSlow(const CommandRow& command, const ServiceRequest& request);
 
     ServiceClock& clock_;
     ServiceConfig config_;
