@@ -32,8 +32,8 @@ struct PasswordWork {
 std::string Enter(ServiceState& state, const ServiceRequest& request);  // without a password
 PasswordWork PrepareEntry(ServiceState& state, const ServiceRequest& request);
 std::string FinishEntry(ServiceState& state, const ServiceRequest& request, const PasswordOutcome& outcome);
-std::string Login(ServiceState& state,
-                  const ServiceRequest& request);  // sign-out, or a sign-in without a name
+// Sign-out, or a sign-in without a name (which needs no password work).
+std::string Login(ServiceState& state, const ServiceRequest& request);
 PasswordWork PrepareSignIn(ServiceState& state, const ServiceRequest& request);
 std::string FinishSignIn(ServiceState& state, const ServiceRequest& request, const PasswordOutcome& outcome);
 PasswordWork PrepareRegistration(ServiceState& state, const ServiceRequest& request);
