@@ -108,8 +108,33 @@ inline constexpr std::string_view kGameTitle = "GAMENAME";
 inline constexpr std::string_view kLastMoves = "GT";
 inline constexpr std::string_view kGameString = "GAMESTRING";
 inline constexpr std::string_view kTimeLeft = "TLF";
+inline constexpr std::string_view kFirstRefresh = "1ST";
+inline constexpr std::string_view kNoughtsName = "O";  // the other seated users
+inline constexpr std::string_view kCrossesName = "X";
 // Update.
 inline constexpr std::string_view kLocalVersion = "LV";
+// Inside a players list item "U"n.
+inline constexpr std::string_view kPlayerName = "N";
+inline constexpr std::string_view kPlayerAway = "A";
+inline constexpr std::string_view kPlayerVersion = "V";
+inline constexpr std::string_view kPlayerRating = "E";
+inline constexpr std::string_view kPlayerSex = "P";
+inline constexpr std::string_view kPlayerGuest = "G";
+inline constexpr std::string_view kPlayerWon = "VH";
+inline constexpr std::string_view kPlayerPlayed = "OH";
+inline constexpr std::string_view kPlayerAddress = "ADR";
+// Inside an open games list item "G"n.
+inline constexpr std::string_view kListGameName = "NM";
+inline constexpr std::string_view kListNoughts = "KL";
+inline constexpr std::string_view kListCrosses = "KR";
+inline constexpr std::string_view kListPlayCode = "NT";
+inline constexpr std::string_view kListGameId = "ID";
+// Inside a rankings place n + "p".
+inline constexpr std::string_view kPlace = "p";
+inline constexpr std::string_view kPlaceName = "UN";
+inline constexpr std::string_view kPlaceRating = "UE";
+inline constexpr std::string_view kPlaceWon = "VHR";
+inline constexpr std::string_view kPlacePlayed = "OHR";
 }  // namespace key
 
 // Values the records carry.
@@ -125,6 +150,11 @@ inline constexpr std::string_view kYes = "ANO";
 inline constexpr std::string_view kSignOut = "A";
 inline constexpr std::string_view kBadLogin = "1";
 inline constexpr std::string_view kStartLimit = "STO";
+inline constexpr std::string_view kMale = "M";  // "POHLAVI" and a player's "P"
+inline constexpr std::string_view kFemale = "Z";
+inline constexpr std::string_view kSexUnknown = "N";
+inline constexpr std::string_view kGuestMark = "G";  // a player's "G"
+inline constexpr std::string_view kNewMessages = "A";  // "NEWMSG"
 // "TYP" of an "ERROR".
 inline constexpr std::string_view kFillName = "FILLNAME";
 inline constexpr std::string_view kBadPassword = "BADPW";

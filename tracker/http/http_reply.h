@@ -12,7 +12,6 @@ namespace dorva::tracker {
 
 inline constexpr std::string_view kRecordContentType = "text/plain; charset=windows-1250";
 inline constexpr std::string_view kHtmlContentType = "text/html; charset=utf-8";
-inline constexpr std::string_view kBadRequestRecord = "<CO>ERROR</CO><TYP>BADREQUEST</TYP>";
 
 struct HttpReply {
     unsigned status = 200;

@@ -105,20 +105,27 @@ void HttpSession::Handle() {
     Router::Routed routed;
     try {
         routed = shared_.router.Route(method_, target_, context_);
-    } catch (const std::exception&) {
-        routed = {StatusReply(500), {}};
+    } catch (const std::exception& error) {
+        routed = {FailureReply(error), {}};
     }
     if (!routed.slowWork) return Send(std::move(routed.reply));
     net::post(shared_.slowPool, [self = shared_from_this(), work = std::move(routed.slowWork)] {
         HttpReply reply;
         try {
             reply = work();
-        } catch (const std::exception&) {
-            reply = StatusReply(500);
+        } catch (const std::exception& error) {
+            reply = self->FailureReply(error);
         }
         net::post(self->stream_.get_executor(),
                   [self, reply = std::move(reply)]() mutable { self->Send(std::move(reply)); });
     });
+}
+
+// Logged with its own text only: the request's line follows in the request
+// log, which never holds the query.
+HttpReply HttpSession::FailureReply(const std::exception& error) const {
+    shared_.log(std::string("request failed: ") + error.what() + "\n");
+    return StatusReply(500);
 }
 
 void HttpSession::Send(HttpReply reply) {

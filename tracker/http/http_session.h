@@ -12,6 +12,7 @@
 #include <boost/beast/http/span_body.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <chrono>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +48,7 @@ private:
     void OnRead(boost::beast::error_code ec);
     void Reject(boost::beast::error_code ec);
     void Handle();
+    HttpReply FailureReply(const std::exception& error) const;
     void Send(HttpReply reply);
     void OnWrite(boost::beast::error_code ec);
     void Linger();

@@ -4,14 +4,12 @@
 // passwords.
 
 #include <chrono>
-#include <functional>
 #include <string>
 #include <string_view>
 
-namespace dorva::tracker {
+#include "tracker/protocol/log_sink.h"
 
-// Receives finished lines, newline included; called from several threads.
-using LogSink = std::function<void(std::string_view line)>;
+namespace dorva::tracker {
 
 // "2026-12-13T09:05:03Z GET /tracker.php 200 0.42ms\n". The path is cut at
 // the "?" and at 200 characters, and bytes that could forge or garble a line

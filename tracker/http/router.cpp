@@ -39,8 +39,7 @@ Router::Routed Router::Route(std::string_view method, std::string_view target,
 Router::Routed Router::RouteRecord(std::string_view query, const RequestContext& context) const {
     const auto encoded = QueryValue(query, "REQUEST");
     std::string record;
-    if (!encoded || !PercentDecode(*encoded, record))
-        return {RecordReply(std::string(kBadRequestRecord)), {}};
+    if (!encoded || !PercentDecode(*encoded, record)) return {RecordReply(BadRequestRecord()), {}};
     if (!handler_.IsSlow(record)) return {RecordReply(handler_.Handle(record, context)), {}};
     RequestHandler& handler = handler_;
     return {{}, [&handler, record = std::move(record), context] {

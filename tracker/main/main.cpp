@@ -3,7 +3,9 @@
 #include <malloc.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <exception>
@@ -11,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "foundations/windows1250.h"
 #include "tracker/http/http_server.h"
 #include "tracker/http/site_content.h"
+#include "tracker/main/add_user.h"
 #include "tracker/main/release_signing.h"
 #include "tracker/main/service_wiring.h"
 #include "tracker/main/tracker_options.h"
@@ -37,13 +41,13 @@ int Serve(const ServeOptions& options, const sigset_t& stopSignals) {
     if (!options.programs.empty()) site.programs = LoadPrograms(options.programs);
     RaiseDescriptorLimit();
 
-    const auto service = MakeGameService(options);
+    const LogSink log = StandardErrorLog();
+    const auto service = MakeGameService(options, log);
     const Router router(service->Handler(), std::move(site));
     HttpServerOptions serverOptions;
     serverOptions.host = options.host;
     serverOptions.port = options.port;
     serverOptions.maxConnections = options.maxConnections;
-    const LogSink log = StandardErrorLog();
     HttpServer server(router, serverOptions, log);
     server.Start();
 
@@ -101,6 +105,14 @@ int main(int argc, char** argv) {
         }
         if (const auto* sign = std::get_if<SignCommand>(&command)) {
             SignPackage(sign->keyFile, sign->package);
+            return 0;
+        }
+        // The database and its log hold password hashes and private messages:
+        // whatever the server or add-user creates is the owner's only.
+        ::umask(077);
+        if (const auto* addUser = std::get_if<AddUserCommand>(&command)) {
+            AddUser(*addUser, STDIN_FILENO, STDERR_FILENO);
+            std::cout << "registered " << dorva::Cp1250ToUtf8(addUser->name) << "\n";
             return 0;
         }
         return Serve(std::get<ServeOptions>(command), stopSignals);

@@ -10,8 +10,8 @@ namespace {
 // The game service over its SQLite file, with the machine's clocks.
 class SqliteGameService : public GameService {
 public:
-    explicit SqliteGameService(const ServeOptions& o)
-        : store_(o.database), service_(store_, Config(o), clock_) {}
+    SqliteGameService(const ServeOptions& o, LogSink log)
+        : store_(o.database), service_(store_, Config(o), clock_, std::move(log)) {}
 
     RequestHandler& Handler() override { return service_; }
     void Tick() override { service_.Tick(); }
@@ -32,8 +32,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<GameService> MakeGameService(const ServeOptions& options) {
-    return std::make_unique<SqliteGameService>(options);
+std::unique_ptr<GameService> MakeGameService(const ServeOptions& options, LogSink log) {
+    return std::make_unique<SqliteGameService>(options, std::move(log));
 }
 
 }  // namespace dorva::tracker

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "tracker/main/tracker_options.h"
+#include "tracker/protocol/log_sink.h"
 #include "tracker/protocol/request_handler.h"
 
 namespace dorva::tracker {
@@ -20,7 +21,8 @@ public:
     virtual void Tick() {}
 };
 
-// The service for the options (database, versions, administrators).
-std::unique_ptr<GameService> MakeGameService(const ServeOptions& options);
+// The service for the options (database, versions, administrators), which
+// logs its store's failures to `log`.
+std::unique_ptr<GameService> MakeGameService(const ServeOptions& options, LogSink log);
 
 }  // namespace dorva::tracker

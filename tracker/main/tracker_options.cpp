@@ -14,7 +14,8 @@ const char* const kTrackerUsage =
     "usage: tracker [--listen HOST:PORT] [--db PATH] [--package PATH] [--newest-version N]\n"
     "               [--min-version N] [--admins NAME,...] [--programs FILE] [--max-connections N]\n"
     "       tracker keygen KEYFILE\n"
-    "       tracker sign KEYFILE PACKAGE\n";
+    "       tracker sign KEYFILE PACKAGE\n"
+    "       tracker add-user NAME [--db PATH]   (the password from the terminal or standard input)\n";
 
 namespace {
 
@@ -86,6 +87,25 @@ ServeOptions ParseServe(const std::vector<std::string>& args) {
     return options;
 }
 
+AddUserCommand ParseAddUser(const std::vector<std::string>& args) {
+    AddUserCommand command;
+    std::vector<std::string> names;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--db" && i + 1 < args.size() && !args[i + 1].empty()) {
+            command.database = args[++i];
+        } else if (args[i].starts_with("--db=") && args[i].size() > 5) {
+            command.database = args[i].substr(5);
+        } else if (args[i].starts_with("-")) {
+            throw UsageError("add-user: unknown argument \"" + args[i] + "\"");
+        } else {
+            names.push_back(args[i]);
+        }
+    }
+    if (names.size() != 1) throw UsageError("add-user wants one NAME");
+    command.name = Utf8ToCp1250(names[0]);
+    return command;
+}
+
 }  // namespace
 
 long long ParseVersionNumber(const std::string& text) {
@@ -115,6 +135,7 @@ TrackerCommand ParseTrackerCommand(const std::vector<std::string>& args) {
             throw UsageError("sign wants KEYFILE PACKAGE");
         return SignCommand{args[1], args[2]};
     }
+    if (!args.empty() && args[0] == "add-user") return ParseAddUser(args);
     return ParseServe(args);
 }
 

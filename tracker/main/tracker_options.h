@@ -1,5 +1,6 @@
 #pragma once
-// The tracker's command line: serve (the default), "keygen" and "sign".
+// The tracker's command line: serve (the default), "keygen", "sign" and
+// "add-user".
 
 #include <cstddef>
 #include <stdexcept>
@@ -30,9 +31,16 @@ struct SignCommand {
     std::string package;
 };
 
+// Registers a user from the command line: the only way to register a name
+// that "--admins" lists.
+struct AddUserCommand {
+    std::string name;  // Windows-1250
+    std::string database = ServeOptions{}.database;
+};
+
 struct HelpCommand {};
 
-using TrackerCommand = std::variant<ServeOptions, KeygenCommand, SignCommand, HelpCommand>;
+using TrackerCommand = std::variant<ServeOptions, KeygenCommand, SignCommand, AddUserCommand, HelpCommand>;
 
 // Thrown for a command line that cannot be obeyed; the message says why.
 class UsageError : public std::runtime_error {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "foundations/protocol.h"
 #include "foundations/tag_record.h"
 #include "tracker/protocol/request_record.h"
 #include "tracker/rules/game.h"
@@ -11,18 +12,18 @@
 namespace dorva::tracker {
 
 std::string PlayerRecord(const PresentPlayer& player, bool forAdministrator) {
-    std::string out = MakeTag("N", player.name);
-    out += MakeTag("A", player.away ? "1" : "0");
-    out += MakeTag("V", std::to_string(player.version));
-    if (player.registered) out += MakeTag("E", std::to_string(player.rating));
-    out += MakeTag("P", player.registered ? player.sex : "N");
-    if (!player.registered) out += MakeTag("G", "G");
-    out += MakeTag("IV", player.invisible ? "1" : "0");
+    std::string out = MakeTag(key::kPlayerName, player.name);
+    out += MakeTag(key::kPlayerAway, player.away ? "1" : "0");
+    out += MakeTag(key::kPlayerVersion, std::to_string(player.version));
+    if (player.registered) out += MakeTag(key::kPlayerRating, std::to_string(player.rating));
+    out += MakeTag(key::kPlayerSex, player.registered ? player.sex : value::kSexUnknown);
+    if (!player.registered) out += MakeTag(key::kPlayerGuest, value::kGuestMark);
+    out += MakeTag(key::kInvisible, player.invisible ? "1" : "0");
     if (player.registered) {
-        out += MakeTag("VH", std::to_string(player.won));
-        out += MakeTag("OH", std::to_string(player.played));
+        out += MakeTag(key::kPlayerWon, std::to_string(player.won));
+        out += MakeTag(key::kPlayerPlayed, std::to_string(player.played));
     }
-    if (forAdministrator) out += MakeTag("ADR", player.address);
+    if (forAdministrator) out += MakeTag(key::kPlayerAddress, player.address);
     return out;
 }
 
@@ -37,11 +38,11 @@ void SortPlayers(std::vector<PresentPlayer>& players) {
 std::string GameListRecord(const OpenGameRow& game) {
     const bool running = game.state == kStateNoughtsToMove || game.state == kStateCrossesToMove;
     const bool seated = !game.noughts.empty() && !game.crosses.empty();
-    std::string out = MakeTag("NM", game.name);
-    out += MakeTag("KL", game.noughts);
-    out += MakeTag("KR", game.crosses);
-    out += MakeTag("NT", running ? "1" : seated ? "3" : "0");
-    out += MakeTag("ID", std::to_string(game.id));
+    std::string out = MakeTag(key::kListGameName, game.name);
+    out += MakeTag(key::kListNoughts, game.noughts);
+    out += MakeTag(key::kListCrosses, game.crosses);
+    out += MakeTag(key::kListPlayCode, running ? "1" : seated ? "3" : "0");
+    out += MakeTag(key::kListGameId, std::to_string(game.id));
     return out;
 }
 
@@ -58,9 +59,11 @@ std::string RankingRecord(const std::vector<RankedUser>& ranked, std::size_t pla
     std::string out;
     for (std::size_t i = 0; i < ranked.size() && i < places; ++i) {
         const RankedUser& u = ranked[i];
-        out += MakeTag(std::to_string(i + 1) + "p",
-                       MakeTag("UN", u.name) + MakeTag("UE", std::to_string(u.rating)) +
-                           MakeTag("VHR", std::to_string(u.won)) + MakeTag("OHR", std::to_string(u.played)));
+        out +=
+            MakeTag(std::to_string(i + 1) + std::string(key::kPlace),
+                    MakeTag(key::kPlaceName, u.name) + MakeTag(key::kPlaceRating, std::to_string(u.rating)) +
+                        MakeTag(key::kPlaceWon, std::to_string(u.won)) +
+                        MakeTag(key::kPlacePlayed, std::to_string(u.played)));
     }
     return out;
 }

@@ -6,7 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "foundations/protocol.h"
+#include "foundations/tag_record.h"
+
 namespace dorva::tracker {
+
+// The reply to a record that cannot be read or names no command it knows:
+// without "VTD", so the client counts a failed task.
+inline std::string BadRequestRecord() {
+    return MakeTag(key::kCommand, value::kError) + MakeTag(key::kErrorType, value::kBadRequest);
+}
 
 struct RequestContext {
     std::string peerAddress;  // the client's IP address, as text

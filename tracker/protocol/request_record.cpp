@@ -66,7 +66,15 @@ bool IsValidUserName(std::string_view name) {
 }
 
 bool IsReservedName(std::string_view name) {
-    return name.starts_with("$") || NameKey(name.substr(0, 6)) == "GUEST_";
+    return name.starts_with("$") || NameKey(name.substr(0, kGuestPrefix.size())) == NameKey(kGuestPrefix);
+}
+
+bool IsValidPassword(std::string_view password) {
+    return !password.empty() && password.size() <= 32;
+}
+
+bool IsBlank(std::string_view text) {
+    return text.find_first_not_of(" \xA0") == std::string_view::npos;
 }
 
 std::optional<long long> ParseCount(std::string_view text) {

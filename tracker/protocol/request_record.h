@@ -32,8 +32,18 @@ std::string NameKey(std::string_view name);
 // alphabet (either case), a digit, ".", "_" or "@".
 bool IsValidUserName(std::string_view name);
 
+// Guests are named this followed by a number.
+inline constexpr std::string_view kGuestPrefix = "guest_";
+
 // Names beginning with "guest_" (any case) or "$" belong to the server.
 bool IsReservedName(std::string_view name);
+
+// A registered user's password: 1-32 characters.
+bool IsValidPassword(std::string_view password);
+
+// True when the text is empty or only blanks (spaces, no-break spaces): a
+// name nobody could tell from another or pick in a list.
+bool IsBlank(std::string_view text);
 
 // A whole unsigned decimal number of at most 18 digits; nothing otherwise.
 std::optional<long long> ParseCount(std::string_view text);

@@ -5,97 +5,140 @@
 #include <array>
 #include <stdexcept>
 
+#include "foundations/protocol.h"
 #include "foundations/tag_record.h"
+#include "tracker/protocol/commands.h"
 #include "tracker/protocol/request_record.h"
 #include "tracker/protocol/secrets.h"
-#include "tracker/protocol/service_core.h"
+#include "tracker/protocol/service_request.h"
+#include "tracker/protocol/service_state.h"
 
 namespace dorva::tracker {
 
-namespace {
-
-struct Element {
+struct CommandElement {
     std::string_view key;
     std::size_t maxLength = 0;
     bool required = false;
 };
 
-struct Command {
+using Handler = std::string (*)(ServiceState&, const ServiceRequest&);
+using SlowWhen = bool (*)(std::string_view record);
+using Prepare = PasswordWork (*)(ServiceState&, const ServiceRequest&);
+using Finish = std::string (*)(ServiceState&, const ServiceRequest&, const PasswordOutcome&);
+
+// One command: its word, the elements it may carry with their longest
+// accepted values (longer values, or missing required ones, make a bad
+// request), and how it is answered. Records for which `slowWhen` holds need
+// password work: `prepare` under the lock, the work without it, `finish`
+// under it again. All others get `handle`.
+struct CommandRow {
     std::string_view word;
     bool hasSlot = false;
     bool signedRequest = true;
-    std::array<Element, 9> elements{};
+    std::array<CommandElement, 9> elements{};
+    Handler handle = nullptr;
+    SlowWhen slowWhen = nullptr;
+    Prepare prepare = nullptr;
+    Finish finish = nullptr;
 };
+
+namespace {
 
 constexpr std::size_t kNameLength = 64;
 constexpr std::size_t kSecretLength = 64;
 constexpr std::size_t kPasswordLength = 256;
 
-// Every command with the elements it may carry and their longest accepted
-// values. Longer values, or missing required ones, make a bad request.
-constexpr std::array<Command, 17> kCommands{{
-    {"PRICHOD",
+bool EntryWithPassword(std::string_view record) {
+    return FindTag(record, key::kPassword).has_value();
+}
+
+bool SignInWithName(std::string_view record) {
+    return GetTag(record, key::kSignOut) != value::kSignOut && !GetTag(record, key::kSignInName).empty();
+}
+
+bool Always(std::string_view) {
+    return true;
+}
+
+constexpr std::array<CommandRow, 17> kCommands{{
+    {cmd::kEntry,
      false,
      false,
-     {{{"V1", 9},
-       {"V2", 9},
-       {"V3", 9},
-       {"UNM", kNameLength},
-       {"UPW", kPasswordLength},
-       {"CST", kSecretLength}}}},
-    {"LOGIN",
+     {{{key::kVersionMajor, 9},
+       {key::kVersionMinor, 9},
+       {key::kVersionRevision, 9},
+       {key::kUserName, kNameLength},
+       {key::kPassword, kPasswordLength},
+       {key::kSessionToken, kSecretLength}}},
+     Enter,
+     EntryWithPassword,
+     PrepareEntry,
+     FinishEntry},
+    {cmd::kLogin,
      false,
      true,
-     {{{"JMENO", kNameLength}, {"PASSWORD", kPasswordLength}, {"NHSH", kSecretLength}, {"UNLOG", 1}}}},
-    {"REGISTRACE",
+     {{{key::kSignInName, kNameLength},
+       {key::kSignInPassword, kPasswordLength},
+       {key::kGuestKey, kSecretLength},
+       {key::kSignOut, 1}}},
+     Login,
+     SignInWithName,
+     PrepareSignIn,
+     FinishSignIn},
+    {cmd::kRegister,
      false,
      true,
-     {{{"JMENO", kNameLength, true},
-       {"PASSWORD", kPasswordLength, true},
-       {"POHLAVI", 1, true},
-       {"EMAIL", kNameLength}}}},
-    {"REFRESH", false, true, {{{"IV", 1}, {"AWAY", 3}}}},
-    {"GETOL", false, true, {}},
-    {"GETGL", false, true, {}},
-    {"GETTOP100", false, true, {}},
-    {"GETULST", false, true, {{{"LAST", 18}}}},
-    {"GETUC", false, true, {}},
-    {"CHECKAV", false, true, {}},
-    {"CGAME", false, true, {{{"NAZEV", 20, true}}}},
-    {"RFSHGAME",
+     {{{key::kSignInName, kNameLength, true},
+       {key::kSignInPassword, kPasswordLength, true},
+       {key::kSex, 1, true},
+       {key::kEmail, kNameLength}}},
+     nullptr,
+     Always,
+     PrepareRegistration,
+     FinishRegistration},
+    {cmd::kRefresh, false, true, {{{key::kInvisible, 1}, {key::kAway, 3}}}, Refresh},
+    {cmd::kPlayers, false, true, {}, Players},
+    {cmd::kGames, false, true, {}, GameList},
+    {cmd::kTop100, false, true, {}, Top100},
+    {cmd::kUserList, false, true, {{{key::kLast, 18}}}, UserList},
+    {cmd::kUserCount, false, true, {}, UserCount},
+    {cmd::kCheckAvailability, false, true, {}, Plain},
+    {cmd::kCreateGame, false, true, {{{key::kGameName, 20, true}}}, CreateGame},
+    {cmd::kRefreshGame,
      true,
      true,
-     {{{"GAMEID", 20, true},
-       {"N", 20},
-       {"Q", 1},
-       {"1ST", 1},
-       {"TO", 3},
-       {"CHAT", 1000},
-       {"SetMeAs", 1},
-       {"START", 1},
-       {"HRAJ", 4}}}},
-    {"LEFTGAME", true, true, {{{"GAMEID", 20, true}}}},
-    {"POSTMSG", true, true, {{{"USR", kNameLength, true}, {"MSG", 4000, true}}}},
-    {"DELMSG", false, true, {{{"MSGID", 20, true}}}},
-    {"UPDATED", false, true, {{{"LV", 18}}}},
-    {"ODCHOD", false, true, {}},
+     {{{key::kGameId, 20, true},
+       {key::kBoardNumber, 20},
+       {key::kChatMark, 1},
+       {key::kFirstRefresh, 1},
+       {key::kTimeout, 3},
+       {key::kChat, 1000},
+       {key::kSeat, 1},
+       {key::kStart, 1},
+       {key::kMove, 4}}},
+     RefreshGame},
+    {cmd::kLeaveGame, true, true, {{{key::kGameId, 20, true}}}, LeaveGame},
+    {cmd::kPostMessage,
+     true,
+     true,
+     {{{key::kRecipient, kNameLength, true}, {key::kMessageBody, 4000, true}}},
+     PostMessage},
+    {cmd::kDeleteMessage, false, true, {{{key::kDeleteId, 20, true}}}, DeleteMessage},
+    {cmd::kUpdated, false, true, {{{key::kLocalVersion, 18}}}, Updated},
+    {cmd::kLeave, false, true, {}, Leave},
 }};
 
-// The command word of "CO": the word itself, or for window commands the word
+// The command of "CO": the word itself, or for window commands the word
 // followed by the window's slot (one or two digits).
-const Command* FindCommand(std::string_view co) {
-    for (const Command& command : kCommands) {
-        if (!co.starts_with(command.word)) continue;
-        const std::string_view slot = co.substr(command.word.size());
-        if (slot.empty()) return &command;
-        if (!command.hasSlot || slot.size() > 2) continue;
-        if (slot.find_first_not_of("0123456789") == std::string_view::npos) return &command;
+const CommandRow* FindCommand(std::string_view co) {
+    for (const CommandRow& command : kCommands) {
+        if (co == command.word || (command.hasSlot && SlotOfTask(co, command.word))) return &command;
     }
     return nullptr;
 }
 
-bool ElementsFit(std::string_view record, const Command& command) {
-    for (const Element& element : command.elements) {
+bool ElementsFit(std::string_view record, const CommandRow& command) {
+    for (const CommandElement& element : command.elements) {
         if (element.key.empty()) break;
         const auto value = FindTag(record, element.key);
         if (!value) {
@@ -107,126 +150,96 @@ bool ElementsFit(std::string_view record, const Command& command) {
     return true;
 }
 
-bool IsSignIn(const ServiceRequest& request) {
-    return request.command == "LOGIN" && request.Get("UNLOG") != "A";
+bool IsSlowCommand(const CommandRow& command, std::string_view record) {
+    return command.slowWhen != nullptr && command.slowWhen(record);
 }
 
 }  // namespace
 
-TrackerService::TrackerService(Store& store, ServiceConfig config, ServiceClock& clock)
+TrackerService::TrackerService(Store& store, ServiceConfig config, ServiceClock& clock, LogSink log)
     : clock_(clock), config_(config) {
     if (sodium_init() < 0) throw std::runtime_error("libsodium cannot be initialised");
-    core_ = std::make_unique<ServiceCore>(store, std::move(config), clock_.SteadySeconds());
+    state_ = std::make_unique<ServiceState>(store, std::move(config), clock_.SteadySeconds(), log);
 }
 
 TrackerService::~TrackerService() = default;
 
 bool TrackerService::IsSlow(std::string_view record) const {
     if (record.size() > kMaxRecordSize) return false;
-    const auto co = FindTag(record, "CO");
-    if (!co) return false;
-    if (*co == "PRICHOD") return FindTag(record, "UPW").has_value();
-    if (*co == "LOGIN") return GetTag(record, "UNLOG") != "A" && !GetTag(record, "JMENO").empty();
-    return *co == "REGISTRACE";
+    const auto co = FindTag(record, key::kCommand);
+    const CommandRow* command = co ? FindCommand(*co) : nullptr;
+    return command != nullptr && IsSlowCommand(*command, record);
 }
 
 void TrackerService::Tick() {
     const double now = clock_.SteadySeconds();
     const LocalTime local = clock_.LocalNow();
     std::lock_guard lock(mutex_);
-    core_->Begin(now, local);
+    state_->Begin(now, local);
 }
 
 std::string TrackerService::Handle(std::string_view record, const RequestContext& context) {
-    if (record.size() > kMaxRecordSize || HasBinaryBytes(record)) return core_->BadRequest();
-    const auto co = FindTag(record, "CO");
-    const Command* command = co ? FindCommand(*co) : nullptr;
-    if (command == nullptr || !ElementsFit(record, *command)) return core_->BadRequest();
+    if (record.size() > kMaxRecordSize || HasBinaryBytes(record)) return BadRequestRecord();
+    const auto co = FindTag(record, key::kCommand);
+    const CommandRow* command = co ? FindCommand(*co) : nullptr;
+    if (command == nullptr || !ElementsFit(record, *command)) return BadRequestRecord();
 
     ServiceRequest request;
     request.record = record;
     request.co = std::string(*co);
     request.command = std::string(command->word);
-    request.chck = std::string(FindLastTag(record, "CHCK").value_or("")).substr(0, 3);
+    request.chck = std::string(FindLastTag(record, key::kListMarks).value_or("")).substr(0, 3);
     request.chck.resize(3, ' ');
     request.address = context.peerAddress;
     if (command->signedRequest) {
-        const auto cst = FindLastTag(record, "CST");
-        const auto unm = FindLastTag(record, "UNM");
+        const auto cst = FindLastTag(record, key::kSessionToken);
+        const auto unm = FindLastTag(record, key::kUserName);
         if ((cst && cst->size() > kSecretLength) || (unm && unm->size() > kNameLength))
-            return core_->BadRequest();
+            return BadRequestRecord();
         request.cst = std::string(cst.value_or(""));
         request.unm = std::string(unm.value_or(""));
         if (!request.cst.empty()) request.cstHash = HashSecret(request.cst);
     }
-    if (request.command == "PRICHOD" || request.command == "REGISTRACE" || IsSignIn(request)) {
-        return HandleSlow(request);
-    }
+    if (IsSlowCommand(*command, record)) return HandleSlow(*command, request);
 
     const double now = clock_.SteadySeconds();
     const LocalTime local = clock_.LocalNow();
     std::lock_guard lock(mutex_);
-    ServiceCore& core = *core_;
-    core.Begin(now, local);
-    if (auto refusal = core.CheckSession(request)) return *refusal;
-    const std::string& word = request.command;
-    if (word == "LOGIN") return core.SignOut(request);
-    if (word == "REFRESH") return core.Refresh(request);
-    if (word == "GETTOP100") return core.Top100(request);
-    if (word == "GETULST") return core.UserList(request);
-    if (word == "GETUC") return core.UserCount(request);
-    if (word == "CGAME") return core.CreateGame(request);
-    if (word == "RFSHGAME") return core.RefreshGame(request);
-    if (word == "LEFTGAME") return core.LeaveGame(request);
-    if (word == "POSTMSG") return core.PostMessage(request);
-    if (word == "DELMSG") return core.DeleteMessage(request);
-    if (word == "UPDATED") return core.Updated(request);
-    if (word == "ODCHOD") return core.Leave(request);
-    return core.Plain(request);  // "GETOL", "GETGL", "CHECKAV"
+    state_->Begin(now, local);
+    if (command->signedRequest) {
+        if (auto refusal = state_->CheckSession(request)) return *refusal;
+    }
+    return command->handle(*state_, request);
 }
 
-// The password work runs between two turns of the lock; the second turn
-// checks the session again, since it may have ended meanwhile.
-std::string TrackerService::HandleSlow(ServiceRequest& request) {
-    std::string passwordHash;
-    std::string password;
+// The second turn of the lock checks the session again, since it may have
+// ended while the password was worked on.
+std::string TrackerService::HandleSlow(const CommandRow& command, const ServiceRequest& request) {
+    PasswordWork work;
     {
         std::lock_guard lock(mutex_);
-        core_->Begin(clock_.SteadySeconds(), clock_.LocalNow());
-        if (request.command == "PRICHOD") {
-            if (auto refusal = core_->VersionRefusal(request); !refusal.empty()) return refusal;
-            if (request.Has("UPW")) {
-                passwordHash = core_->PasswordHashOf(request.Get("UNM"));
-                password = request.Get("UPW");
-            }
-        } else {
-            if (auto refusal = core_->CheckSession(request)) return *refusal;
-            if (request.command == "REGISTRACE") {
-                if (auto refusal = core_->RegistrationRefusal(request)) return *refusal;
-            } else if (request.Get("JMENO").empty()) {
-                return core_->SignIn(request, false);
-            } else {
-                passwordHash = core_->PasswordHashOf(request.Get("JMENO"));
-            }
-            password = request.Get("PASSWORD");
+        state_->Begin(clock_.SteadySeconds(), clock_.LocalNow());
+        if (command.signedRequest) {
+            if (auto refusal = state_->CheckSession(request)) return *refusal;
         }
+        work = command.prepare(*state_, request);
+        if (!work.reply.empty()) return work.reply;
     }
 
-    bool passwordRight = false;
-    std::string newHash;
-    if (request.command == "REGISTRACE") {
-        newHash = HashPassword(password, config_.hashOpsLimit, config_.hashMemLimit);
+    PasswordOutcome outcome;
+    if (work.hashNew) {
+        outcome.newHash = HashPassword(work.password, config_.hashOpsLimit, config_.hashMemLimit);
     } else {
-        passwordRight = VerifyPassword(password, passwordHash);
+        outcome.right = VerifyPassword(work.password, work.storedHash);
     }
-    sodium_memzero(password.data(), password.size());
+    sodium_memzero(work.password.data(), work.password.size());
 
     std::lock_guard lock(mutex_);
-    core_->Begin(clock_.SteadySeconds(), clock_.LocalNow());
-    if (request.command == "PRICHOD") return core_->Enter(request, passwordRight);
-    if (auto refusal = core_->CheckSession(request)) return *refusal;
-    if (request.command == "REGISTRACE") return core_->Register(request, newHash);
-    return core_->SignIn(request, passwordRight);
+    state_->Begin(clock_.SteadySeconds(), clock_.LocalNow());
+    if (command.signedRequest) {
+        if (auto refusal = state_->CheckSession(request)) return *refusal;
+    }
+    return command.finish(*state_, request, outcome);
 }
 
 }  // namespace dorva::tracker

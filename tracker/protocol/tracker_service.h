@@ -1,27 +1,34 @@
 #pragma once
 // The game service: every command of the tracker protocol over the server's
 // state, kept in memory and written through a Store. Safe to call from
-// several threads; password work runs outside the lock, so polls are not
-// held up by a sign-in.
+// several threads.
+//
+// Locking: one mutex guards the whole state (ServiceState and its parts),
+// taken for every call into it; nothing behind it locks. Password work
+// (Argon2id) runs between two turns of the lock, so polls are not held up
+// by a sign-in; the second turn checks the session again.
 
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 
+#include "tracker/protocol/log_sink.h"
 #include "tracker/protocol/request_handler.h"
 #include "tracker/protocol/service_config.h"
 #include "tracker/store/store.h"
 
 namespace dorva::tracker {
 
-class ServiceCore;
+class ServiceState;
 struct ServiceRequest;
+struct CommandRow;
 
 class TrackerService : public RequestHandler {
 public:
     // Loads the whole state from the store; throws StoreError when it cannot.
-    TrackerService(Store& store, ServiceConfig config, ServiceClock& clock);
+    // Store failures, which the replies report only as "DB", go to `log`.
+    TrackerService(Store& store, ServiceConfig config, ServiceClock& clock, LogSink log = {});
     ~TrackerService() override;
 
     // "PRICHOD" with a password, "LOGIN" sign-in and "REGISTRACE".
@@ -34,12 +41,12 @@ public:
     void Tick();
 
 private:
-    std::string HandleSlow(ServiceRequest& request);
+    std::string HandleSlow(const CommandRow& command, const ServiceRequest& request);
 
     ServiceClock& clock_;
     ServiceConfig config_;
     std::mutex mutex_;
-    std::unique_ptr<ServiceCore> core_;
+    std::unique_ptr<ServiceState> state_;
 };
 
 }  // namespace dorva::tracker

@@ -1,6 +1,8 @@
 #include "tracker/sqlite/sqlite_connection.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace dorva::tracker {
 
@@ -20,6 +22,13 @@ void ThrowSqliteError(sqlite3* db, std::string_view what) {
 }
 
 SqliteConnection::SqliteConnection(const std::string& path) {
+    // The file holds password hashes and private messages: a new one is the
+    // owner's only. SQLite gives its -wal and -shm files the mode of the
+    // database file, so they follow. An existing file keeps its mode, and
+    // when this fails SQLite's own open reports why.
+    if (const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) {
+        ::close(fd);
+    }
     // The store guards the connection with its own mutex, so SQLite's is not needed.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {

@@ -125,6 +125,22 @@ void Migrate(SqliteConnection& connection) {
     }
 }
 
+// A file that SQLite may only read (no write permission, a read-only
+// mount, a newer file format) opens without complaint and fails every
+// write later; a server on it would answer every change with an error. One
+// write that is rolled back finds out at start.
+void ProbeWrite(SqliteConnection& connection) {
+    const std::string rewrite = "PRAGMA user_version = " + std::to_string(kSqliteSchemaVersion);
+    connection.Execute("BEGIN IMMEDIATE");
+    try {
+        connection.Execute(rewrite.c_str());
+    } catch (const StoreError& error) {
+        connection.RollBack();
+        throw StoreError(std::string("the database cannot be written (") + error.what() + ")");
+    }
+    connection.RollBack();
+}
+
 }  // namespace
 
 void PrepareSqliteSchema(SqliteConnection& connection) {
@@ -153,6 +169,7 @@ void PrepareSqliteSchema(SqliteConnection& connection) {
         connection.RollBack();
         throw;
     }
+    ProbeWrite(connection);
 }
 
 }  // namespace dorva::tracker

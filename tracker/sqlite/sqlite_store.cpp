@@ -74,7 +74,11 @@ struct SqliteStore::Statements {
 };
 
 SqliteStore::SqliteStore(const std::string& path) : connection_(std::make_unique<SqliteConnection>(path)) {
-    PrepareSqliteSchema(*connection_);
+    try {
+        PrepareSqliteSchema(*connection_);
+    } catch (const StoreError& error) {
+        throw StoreError(path + ": " + error.what());
+    }
     sql_ = std::make_unique<Statements>(*connection_);
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/write.hpp>
@@ -34,6 +35,7 @@ const std::string kSlow = "/tracker.php?REQUEST=%3CCO%3ESLOW%3C%2FCO%3E";
 class GateHandler : public test::EchoHandler {
 public:
     std::string Handle(std::string_view record, const RequestContext& context) override {
+        if (broken) throw std::runtime_error("the handler broke");
         if (IsSlow(record)) {
             entered_.set_value();
             if (release_.wait_for(10s) != std::future_status::ready) return "timed out";
@@ -42,6 +44,8 @@ public:
     }
     bool WaitEntered() { return enteredFuture_.wait_for(10s) == std::future_status::ready; }
     void Release() { releasePromise_.set_value(); }
+
+    std::atomic<bool> broken = false;
 
 private:
     std::promise<void> entered_;
@@ -163,6 +167,21 @@ TEST_F(HttpServerTest, PollsAreAnsweredWhileSlowWorkRuns) {
     EXPECT_EQ(Get(kPoll).body, "<VTD>REFRESH</VTD><SEEN><CO>REFRESH</CO></SEEN>");
     handler_.Release();
     EXPECT_EQ(slow.get().body, "<VTD>SLOW</VTD><SEEN><CO>SLOW</CO></SEEN>");
+}
+
+TEST_F(HttpServerTest, FailuresAnsweredWith500AreLoggedWithoutTheRecord) {
+    Serve();
+    handler_.broken = true;
+    EXPECT_EQ(Get(kPoll).status, 500);
+    EXPECT_EQ(Get(kSlow).status, 500);
+    const std::string log = Log();
+    std::size_t lines = 0;
+    for (std::size_t at = log.find("the handler broke"); at != std::string::npos;
+         at = log.find("the handler broke", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 2u) << log;
+    EXPECT_EQ(log.find("REFRESH"), std::string::npos) << log;
+    EXPECT_EQ(log.find("REQUEST"), std::string::npos) << log;
 }
 
 TEST_F(HttpServerTest, ConnectionsOverTheCapAreClosedAtOnce) {

@@ -39,6 +39,19 @@ TEST(TrackerOptions, SigningCommands) {
     EXPECT_EQ(sign.package, "update.exe");
 }
 
+TEST(TrackerOptions, AddUserCommand) {
+    const auto plain = std::get<AddUserCommand>(ParseTrackerCommand({"add-user", "boss"}));
+    EXPECT_EQ(plain.name, "boss");
+    EXPECT_EQ(plain.database, "tracker.db");
+    const auto named = std::get<AddUserCommand>(ParseTrackerCommand({"add-user", "--db", "x.db", "Řehoř"}));
+    EXPECT_EQ(named.name,
+              "\xD8"
+              "eho\xF8");
+    EXPECT_EQ(named.database, "x.db");
+    EXPECT_EQ(std::get<AddUserCommand>(ParseTrackerCommand({"add-user", "eva", "--db=y.db"})).database,
+              "y.db");
+}
+
 TEST(TrackerOptions, BadCommandLinesAreRefused) {
     const std::vector<std::vector<std::string>> cases = {
         {"--bogus"},
@@ -56,6 +69,10 @@ TEST(TrackerOptions, BadCommandLinesAreRefused) {
         {"keygen"},
         {"keygen", "a", "b"},
         {"sign", "k"},
+        {"add-user"},
+        {"add-user", "a", "b"},
+        {"add-user", "a", "--db"},
+        {"add-user", "a", "--admins", "a"},
         {"serve"},
     };
     for (const auto& args : cases) {

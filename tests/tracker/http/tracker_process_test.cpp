@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "foundations/files.h"
+#include "foundations/tag_record.h"
 
 namespace dorva::test {
 namespace {
@@ -25,6 +26,23 @@ std::string RecordTarget(const std::string& record) {
 int RunTracker(const std::string& arguments) {
     const int status = std::system((TrackerProgramPath() + " " + arguments + " 2>/dev/null").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct Finished {
+    int code = -1;
+    std::string output;
+    std::string errors;
+};
+
+// Runs the tracker program to its end with `input` on its standard input; a
+// program still running after 20 s is killed.
+Finished RunTrackerWith(const std::string& arguments, const std::string& input, const std::string& folder) {
+    TempDir::Write(folder + "/input", input);
+    const std::string command = "timeout -s KILL 20 " + TrackerProgramPath() + " " + arguments + " <" +
+                                folder + "/input >" + folder + "/output 2>" + folder + "/errors";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, TempDir::Read(folder + "/output"),
+            TempDir::Read(folder + "/errors")};
 }
 
 std::vector<unsigned char> FromHex(const std::string& hex) {
@@ -158,6 +176,74 @@ TEST(TrackerProgram, ProgramListFromItsFileOrEmpty) {
     const HttpResult page = listed.Get("/zelvarsoft.php?A=P&P=HRA&V=000200050000");
     EXPECT_EQ(page.Header("Content-Type"), "text/html; charset=utf-8");
     EXPECT_NE(page.body.find("<h1>Hra</h1>"), std::string::npos);
+}
+
+TEST(TrackerProgram, DatabaseThatCannotBeWrittenStopsItWithAMessage) {
+    TrackerProcess tracker;
+    tracker.Start();
+    EXPECT_EQ(tracker.Stop(), 0);
+    // Byte 18 of the header is the file format's write version: above 2,
+    // SQLite only reads the file, for root too.
+    std::string bytes = TempDir::Read(tracker.databasePath());
+    ASSERT_GT(bytes.size(), 100u);
+    bytes[18] = 3;
+    TempDir::Write(tracker.databasePath(), bytes);
+
+    const Finished run =
+        RunTrackerWith("--listen 127.0.0.1:0 --db " + tracker.databasePath(), "", tracker.folder());
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.errors.find("cannot be written"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.output.find("listening"), std::string::npos) << run.output;
+}
+
+TEST(TrackerProgram, FreshDatabaseIsTheOwnersOnly) {
+    TrackerProcess tracker;
+    tracker.Start();
+    for (const std::string suffix : {"", "-wal", "-shm"}) {
+        const std::string file = tracker.databasePath() + suffix;
+        struct stat info {};
+        ASSERT_EQ(::stat(file.c_str(), &info), 0) << file;
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << file;
+    }
+}
+
+TEST(TrackerProgram, AdministratorsAreAddedOnlyFromTheCommandLine) {
+    TrackerProcess tracker({"--admins", "boss,eva"});
+    const std::string db = " --db " + tracker.databasePath();
+    const Finished added = RunTrackerWith("add-user boss" + db, "Tajne heslo\n", tracker.folder());
+    EXPECT_EQ(added.code, 0) << added.errors;
+    EXPECT_NE(added.output.find("boss"), std::string::npos) << added.output;
+
+    struct Case {
+        std::string arguments, input;
+        int code;
+    };
+    const Case refused[] = {
+        {"add-user BOSS" + db, "x\n", 1},         // taken, whatever the case
+        {"add-user guest_7" + db, "x\n", 1},      // the server's own names
+        {"add-user 'jan novak'" + db, "x\n", 1},  // not a name a user can have
+        {"add-user jan" + db, "\n", 1},           // empty password
+        {"add-user jan" + db, "", 1},             // no password at all
+        {"add-user jan" + db, std::string(33, 'p') + "\n", 1},
+        {"add-user" + db, "x\n", 2},
+        {"add-user jan --frobnicate" + db, "x\n", 2},
+    };
+    for (const auto& c : refused) {
+        const Finished run = RunTrackerWith(c.arguments, c.input, tracker.folder());
+        EXPECT_EQ(run.code, c.code) << c.arguments;
+        EXPECT_FALSE(run.errors.empty()) << c.arguments;
+    }
+
+    tracker.Start();
+    const std::string entry =
+        tracker.Get(RecordTarget("<CO>PRICHOD</CO><UNM>boss</UNM><UPW>Tajne heslo</UPW><CHCK>   </CHCK>"))
+            .body;
+    EXPECT_EQ(GetTag(entry, "UTP"), "REG") << entry;
+    EXPECT_EQ(GetTag(entry, "Adminn"), "2") << entry;
+    EXPECT_EQ(tracker.Stop(), 0);
+    const std::string log = tracker.Log();
+    EXPECT_NE(log.find("administrator eva is not registered"), std::string::npos) << log;
+    EXPECT_EQ(log.find("administrator boss"), std::string::npos) << log;
 }
 
 TEST(TrackerProgram, BadCommandLinesAndMissingFilesStopItAtOnce) {

@@ -52,6 +52,18 @@ TEST_F(GameCommandsTest, CreatedGameStartsEmptyAndNamesAreUnique) {
     EXPECT_EQ(Tag(unknown, "TYP"), "NOEXISTS");
 }
 
+TEST_F(GameCommandsTest, BlankGameNamesAreRefused) {
+    // The new-game box reads "EXISTS" as "choose another name".
+    for (const std::string name : {"", " ", "\xA0", "  \xA0 \xA0"}) {
+        const std::string reply = Send(eva, "CGAME", MakeTag("NAZEV", name));
+        EXPECT_EQ(Tag(reply, "VTD"), "CGAME");
+        EXPECT_EQ(Tag(reply, "CO"), "ERROR") << "[" << name << "]";
+        EXPECT_EQ(Tag(reply, "TYP"), "EXISTS") << "[" << name << "]";
+    }
+    EXPECT_EQ(Tag(Send(eva, "GETGL"), "GCNT"), "0");
+    EXPECT_EQ(Tag(Send(eva, "CGAME", MakeTag("NAZEV", "\xA0x ")), "CO"), "OK");
+}
+
 TEST_F(GameCommandsTest, SeatsAndAgreementAsTheWindowSeesThem) {
     gameId = Tag(Send(eva, "CGAME", MakeTag("NAZEV", "Partie")), "GAMEID");
     EXPECT_EQ(Tag(Poll(eva, MakeTag("SetMeAs", "O")), "QREF").substr(0, 3), "2 0");

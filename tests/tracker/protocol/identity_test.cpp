@@ -80,6 +80,29 @@ TEST_F(IdentityTest, RegistrationChecksEveryField) {
     EXPECT_EQ(Tag(Send(client, "GETUC"), "POCET"), "2") << "a failed registration leaves no user behind";
 }
 
+TEST_F(IdentityTest, AdministratorNamesAreRegisteredOnlyFromTheCommandLine) {
+    // "Boss" is configured and nobody holds the name: the operator is told,
+    // and no guest can take it, whatever the letter case.
+    EXPECT_NE(Log().find("administrator Boss is not registered"), std::string::npos) << Log();
+    Client client = Enter();
+    for (const std::string name : {"Boss", "boss", "BOSS"}) {
+        const std::string reply = Send(client, "REGISTRACE",
+                                       MakeTag("JMENO", name) + MakeTag("PASSWORD", "x") +
+                                           MakeTag("POHLAVI", "M") + MakeTag("EMAIL", ""));
+        EXPECT_EQ(Tag(reply, "CO"), "ERROR") << name;
+        EXPECT_EQ(Tag(reply, "TYP"), "EXISTS") << name;
+    }
+    EXPECT_EQ(Tag(Send(client, "GETUC"), "POCET"), "0");
+
+    ClearLog();
+    Administrator("tajne");
+    EXPECT_EQ(Log().find("Boss"), std::string::npos) << Log();
+    const std::string entry = Ask(MakeTag("CO", "PRICHOD") + MakeTag("UNM", "Boss") +
+                                  MakeTag("UPW", "tajne") + MakeTag("CHCK", "   "));
+    EXPECT_EQ(Tag(entry, "UTP"), "REG");
+    EXPECT_EQ(Tag(entry, "ADMINN"), "2");
+}
+
 TEST_F(IdentityTest, SignInAndSignOutKeepTheSession) {
     Registered("Eva", "tajne");
     Client client = Enter();
@@ -116,7 +139,7 @@ TEST_F(IdentityTest, SignInAndSignOutKeepTheSession) {
 }
 
 TEST_F(IdentityTest, EntryWithPasswordFallsBackToAGuest) {
-    Registered("Boss", "pw");
+    Administrator("pw");
     const Client boss = Enter(MakeTag("UNM", "boss") + MakeTag("UPW", "pw"));
     EXPECT_EQ(boss.name, "Boss");
     const std::string reply = Ask("<CO>PRICHOD</CO><UNM>Boss</UNM><UPW>pw</UPW><CHCK>   </CHCK>");

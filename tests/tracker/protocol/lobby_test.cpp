@@ -41,7 +41,7 @@ TEST_F(LobbyTest, ListsTravelOnlyWhenTheirMarkDiffers) {
 }
 
 TEST_F(LobbyTest, PlayersListOrderFieldsAndAdministratorView) {
-    Client boss = Registered("Boss");
+    Client boss = Administrator();
     Client eva = Registered("eva", "x", "Z");
     Client guest = Enter();
     const std::string list = Send(guest, "GETOL");

@@ -6,9 +6,11 @@
 #include <sodium.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "foundations/tag_record.h"
+#include "tracker/protocol/secrets.h"
 #include "tracker/protocol/tracker_service.h"
 #include "tracker/store/memory_store.h"
 
@@ -48,7 +50,20 @@ protected:
     // A new service on the same store, as after a kill and a restart.
     void Restart() {
         service.reset();
-        service = std::make_unique<TrackerService>(store, config, clock);
+        service = std::make_unique<TrackerService>(store, config, clock, [this](std::string_view line) {
+            std::lock_guard lock(logMutex);
+            log += line;
+        });
+    }
+
+    // Everything the service logged, and a fresh start of the log.
+    std::string Log() {
+        std::lock_guard lock(logMutex);
+        return log;
+    }
+    void ClearLog() {
+        std::lock_guard lock(logMutex);
+        log.clear();
     }
 
     std::string Ask(const std::string& record) { return service->Handle(record, RequestContext{"10.0.0.7"}); }
@@ -88,6 +103,22 @@ protected:
         return client;
     }
 
+    // The administrator "Boss", registered as "tracker add-user" does (no
+    // request may register the name), then signed in. Restarts the service,
+    // so it comes before anyone else enters.
+    Client Administrator(const std::string& password = "heslo1") {
+        const auto order = static_cast<long long>(store.Load().users.size()) + 1;
+        store.AddUser(UserRecord{"Boss", HashPassword(password, config.hashOpsLimit, config.hashMemLimit),
+                                 "M", "", 1000, 0, 0, order});
+        Restart();
+        Client client = Enter();
+        const std::string login =
+            Send(client, "LOGIN", MakeTag("JMENO", "Boss") + MakeTag("PASSWORD", password));
+        EXPECT_EQ(GetTag(login, "CO"), "OK") << login;
+        client.name = GetTag(login, "NAME");
+        return client;
+    }
+
     std::string PollGame(Client& client, const std::string& gameId, const std::string& extra = {},
                          const std::string& n = "2", const std::string& q = " ") {
         return Send(client, "RFSHGAME1",
@@ -114,6 +145,8 @@ protected:
     MemoryStore store;
     ManualClock clock;
     ServiceConfig config;
+    std::mutex logMutex;
+    std::string log;
     std::unique_ptr<TrackerService> service;
 };
 

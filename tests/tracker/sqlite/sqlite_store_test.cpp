@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <stdexcept>
@@ -173,6 +175,54 @@ TEST(SqliteStore, FileOfANewerProgramIsRefused) {
     SqliteStore(path).AddUser(User("Řehoř", 1));
     RawDb(path).Exec("PRAGMA user_version = 99");
     EXPECT_THROW(SqliteStore{path}, StoreError);
+}
+
+// Marks the file as written by a program that SQLite may only read: byte 18
+// of the header is the file format's write version. Unlike a permission,
+// this holds for root too.
+void MarkWriteProtected(const std::string& path) {
+    std::string bytes = dorva::test::TempDir::Read(path);
+    ASSERT_GT(bytes.size(), 100u);
+    bytes[18] = 3;
+    dorva::test::TempDir::Write(path, bytes);
+}
+
+TEST(SqliteStore, FileThatCannotBeWrittenIsRefusedAtOpen) {
+    dorva::test::TempDir dir;
+    const std::string path = dir.file("tracker.db");
+    SqliteStore(path).AddUser(User("Řehoř", 1));
+    MarkWriteProtected(path);
+    try {
+        SqliteStore store(path);
+        ADD_FAILURE() << "a store that cannot take a write opened";
+    } catch (const StoreError& error) {
+        EXPECT_NE(std::string(error.what()).find("cannot be written"), std::string::npos) << error.what();
+    }
+}
+
+TEST(SqliteStore, FileWithoutWritePermissionIsRefusedAtOpen) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes whatever the permissions say";
+    dorva::test::TempDir dir;
+    const std::string path = dir.file("tracker.db");
+    SqliteStore(path).AddUser(User("Řehoř", 1));
+    ::chmod(path.c_str(), 0400);
+    EXPECT_THROW(SqliteStore{path}, StoreError);
+}
+
+TEST(SqliteStore, NewFilesAreTheOwnersOnly) {
+    dorva::test::TempDir dir;
+    const std::string path = dir.file("tracker.db");
+    const mode_t previous = ::umask(022);
+    {
+        SqliteStore store(path);
+        store.AddUser(User("Řehoř", 1));
+        for (const std::string file : {path, path + "-wal", path + "-shm"}) {
+            struct stat info {};
+            ASSERT_EQ(::stat(file.c_str(), &info), 0) << file;
+            EXPECT_EQ(info.st_mode & 0777, 0600u) << file;
+        }
+    }
+    ::umask(previous);
 }
 
 TEST(SqliteStore, UnopenableFileIsAStoreError) {
