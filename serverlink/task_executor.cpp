@@ -144,8 +144,9 @@ void TaskExecutor::WaitForAnswer() {
 }
 
 void TaskExecutor::StartReading() {
-    // Still no answer after 10 s, or no answer at all (refused, unreachable):
-    // the attempt failed and the task is tried again.
+    // Still no whole answer after 10 s (a silent server, or headers and then
+    // a stalled body), or no answer at all (refused, unreachable): the
+    // attempt failed and the task is tried again.
     if (transfer_.stillExecuting() || transfer_.state() == kTransferFailed) {
         FailAttempt();
         return;
