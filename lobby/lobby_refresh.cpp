@@ -1,8 +1,10 @@
 #include "lobby/lobby_refresh.h"
 
-#include "foundations/helpers.h"
+#include <limits>
+
 #include "foundations/tag_record.h"
 #include "serverlink/ports/window_text.h"
+#include "serverlink/whole_number.h"
 
 namespace dorva {
 
@@ -57,11 +59,14 @@ void LobbyRefresh::RefreshTick() {
     if (session_.GetUserName().empty()) return;
     // Any request of the last half interval brought the lobby's news too.
     if (clock_.ClockSeconds() < queue_.LastRequestTime() + tmrRf_->interval() / 2.0 / 1000.0) return;
-    if (static_cast<long long>(ToNumber(session_.RefreshTag())) == 0) session_.SetRefreshTag("6000");
+    const auto interval = [this] {
+        return WholeNumber(session_.RefreshTag(), 0, std::numeric_limits<int>::max());
+    };
+    if (interval() == 0) session_.SetRefreshTag("6000");
 
     std::string record = MakeTag("CO", "REFRESH");
     if (Invisible()) record += MakeTag("IV", "1");
-    int next = static_cast<int>(ToNumber(session_.RefreshTag()));
+    auto next = static_cast<int>(interval());
     if (window_.Away()) {
         record += MakeTag("AWAY", "ANO");
         next = Invisible() ? kInvisibleAwayInterval : kAwayInterval;

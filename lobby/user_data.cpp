@@ -4,6 +4,7 @@
 
 #include "foundations/files.h"
 #include "foundations/helpers.h"
+#include "serverlink/whole_number.h"
 
 namespace dorva {
 
@@ -23,7 +24,7 @@ void UserData::SetUserType(const std::string& type) {
 }
 
 void UserData::SetUsc(const std::string& value) {
-    usc_ = static_cast<long long>(ToNumber(value));
+    usc_ = WholeNumber(value);
     ShowUserLabel();
 }
 

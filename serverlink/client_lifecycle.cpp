@@ -1,12 +1,13 @@
 #include "serverlink/client_lifecycle.h"
 
 #include <exception>
+#include <limits>
 #include <utility>
 
-#include "foundations/helpers.h"
 #include "foundations/tag_record.h"
 #include "serverlink/client_version.h"
 #include "serverlink/entry_identity.h"
+#include "serverlink/whole_number.h"
 
 namespace dorva {
 
@@ -41,8 +42,12 @@ ClientLifecycle::ClientLifecycle(TaskQueue& queue, TaskExecutor& executor, Dispa
 void ClientLifecycle::ProgramStart(const std::vector<std::string>& arguments) {
     MainWindowPort& window = ports_.window;
     const WindowGeometry current = window.Geometry();
-    window.MoveTo(static_cast<long long>(ToNumber(settings_.DbRead("LEFT", std::to_string(current.left)))),
-                  static_cast<long long>(ToNumber(settings_.DbRead("TOP", std::to_string(current.top)))));
+    // Twips that still make a position in pixels.
+    const auto position = [&](std::string_view key, int current) {
+        return WholeNumber(settings_.DbRead(key, std::to_string(current)), std::numeric_limits<int>::min(),
+                           std::numeric_limits<int>::max());
+    };
+    window.MoveTo(position("LEFT", current.left), position("TOP", current.top));
     const QString caption = ClientCaption();
     window.SetCaption(caption);
     if (arguments.size() == 1 && arguments.front() == "/n") {
@@ -65,7 +70,7 @@ void ClientLifecycle::ProgramStart(const std::vector<std::string>& arguments) {
     ports_.tray.HideNote();
 
     StoredIdentity stored;
-    stored.autoLog = static_cast<long long>(ToNumber(settings_.DbRead("AutoLog", "1")));
+    stored.autoLog = WholeNumber(settings_.DbRead("AutoLog", "1"));
     window.SetAutoSignIn(stored.autoLog == 1);
     window.SetSoundChecked(settings_.DbRead("SND", "JO") == "JO");
     stored.guestData = settings_.DbRead("GuestData");

@@ -1,11 +1,11 @@
 // The dispatcher's steps for what rides on any reply (private messages, the
 // lobby lists) and the answers of chat and game windows.
 
-#include "foundations/helpers.h"
 #include "foundations/numbered_tags.h"
 #include "foundations/tag_record.h"
 #include "serverlink/dispatcher.h"
 #include "serverlink/ports/window_text.h"
+#include "serverlink/whole_number.h"
 
 namespace dorva {
 
@@ -51,7 +51,7 @@ void Dispatcher::NewMessages() {
 }
 
 void Dispatcher::UserList() {
-    const auto total = static_cast<long long>(ToNumber(Field("POCET")));
+    const long long total = WholeNumber(Field("POCET"), 0);
     ports_.directory.SetServerUserCount(total);
     const std::string users = Field("USERS");
     std::string_view rest = users;

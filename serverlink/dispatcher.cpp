@@ -6,6 +6,7 @@
 #include "foundations/helpers.h"
 #include "foundations/tag_record.h"
 #include "serverlink/ports/window_text.h"
+#include "serverlink/whole_number.h"
 
 namespace dorva {
 
@@ -38,8 +39,7 @@ std::string Dispatcher::Field(std::string_view key) const {
 long long Dispatcher::CountField(std::string_view key) const {
     // A list can hold no more elements than the reply has bytes; a larger
     // count is a broken reply and must not keep the client busy for hours.
-    const double count = ToNumber(Field(key));
-    return static_cast<long long>(std::clamp(count, 0.0, static_cast<double>(reply_.size())));
+    return WholeNumber(Field(key), 0, static_cast<long long>(reply_.size()));
 }
 
 void Dispatcher::Queue(std::string record, const std::string& taskName) {
@@ -67,7 +67,9 @@ void Dispatcher::HandleReply(const std::string& /*taskId*/, const std::string& r
 
     if (const std::string usc = Field("USC"); !usc.empty()) session_.SetUsc(usc);
 
-    const auto newest = static_cast<long long>(ToNumber(Field("NVR")));
+    // A number too large for VersionNumber is still newer: it becomes the
+    // largest one, so it starts one download and no later one.
+    const long long newest = WholeNumber(Field("NVR"), 0);
     if (newest != 0 && newest > versionNumber_) {
         // Raised first, so later replies with the same "NVR" start nothing.
         versionNumber_ = newest;
@@ -85,7 +87,7 @@ void Dispatcher::HandleReply(const std::string& /*taskId*/, const std::string& r
     NewMessages();
     if (cmd == "UPDATED") return;
     if (cmd == "GETULST") UserList();
-    if (cmd == "GETUC") ports_.directory.SetServerUserCount(static_cast<long long>(ToNumber(Field("POCET"))));
+    if (cmd == "GETUC") ports_.directory.SetServerUserCount(WholeNumber(Field("POCET"), 0));
     if (cmd == "PRICHOD") Entry(cmd);
     if (!Field("OLCK").empty()) PlayersPresent();
     if (const std::string mark = Field("T3CK"); !mark.empty()) {

@@ -1,8 +1,8 @@
 #include "serverlink/entry_identity.h"
 
 #include "foundations/cipher.h"
-#include "foundations/helpers.h"
 #include "foundations/tag_record.h"
+#include "serverlink/whole_number.h"
 
 namespace dorva {
 
@@ -17,7 +17,7 @@ std::string DecipherOrEmpty(const std::string& enciphered) {
 namespace {
 
 WindowState StateFromRecord(const std::string& ws) {
-    switch (static_cast<int>(ToNumber(ws))) {
+    switch (WholeNumber(ws)) {
         case 1:
             return WindowState::Minimised;
         case 2:

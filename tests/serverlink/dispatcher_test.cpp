@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "foundations/cipher.h"
 #include "tests/serverlink/dispatch_fixture.h"
 
@@ -71,6 +73,17 @@ TEST_F(DispatcherTest, OneSilentDownloadPerDistinctHigherVersion) {
     }
     EXPECT_EQ(ports.log.Count("StartUpload:silent"), 2);
     EXPECT_EQ(dispatcher.VersionNumber(), own + 7);
+}
+
+TEST_F(DispatcherTest, AVersionTooLargeForANumberIsStillNewerAndStartsOneDownload) {
+    const long long own = dispatcher.VersionNumber();
+    for (const std::string nvr : {"-99999999999999999999", "-5", "", "1e30", "x", "99999999999999999999",
+                                  "99999999999999999999", "999999999999999999999999"}) {
+        Reply("REFRESH", MakeTag("NVR", nvr));
+        EXPECT_GE(dispatcher.VersionNumber(), own) << nvr;
+    }
+    EXPECT_EQ(ports.log.Count("StartUpload:silent"), 1);
+    EXPECT_EQ(dispatcher.VersionNumber(), std::numeric_limits<long long>::max());
 }
 
 TEST_F(DispatcherTest, WhileShuttingDownOnlyTheDepartureIsHandledAndItsMessagesComeFirst) {
@@ -167,8 +180,8 @@ TEST_F(DispatcherTest, SignInReplies) {
 }
 
 TEST_F(DispatcherTest, RegisteredSignInStoresTheSignInOnlyWhenAutomaticSignInIsChecked) {
-    settings.DbWrite("USERNAME", "old");
-    settings.DbWrite("PASSWORD", Encipher("oldpw"));
+    ASSERT_FALSE(settings.DbWrite("USERNAME", "old"));
+    ASSERT_FALSE(settings.DbWrite("PASSWORD", Encipher("oldpw")));
     ports.window.signInName = " Eva ";
     ports.window.password = "tajne";
     ports.window.autoSignIn = false;
@@ -187,7 +200,7 @@ TEST_F(DispatcherTest, RegisteredSignInStoresTheSignInOnlyWhenAutomaticSignInIsC
 }
 
 TEST_F(DispatcherTest, SignOutReturnsToTheGuestAndForgetsThePassword) {
-    settings.DbWrite("PASSWORD", Encipher("tajne"));
+    ASSERT_FALSE(settings.DbWrite("PASSWORD", Encipher("tajne")));
     ports.window.password = "tajne";
     Reply("LOGIN",
           MakeTag("CO", "OK") + MakeTag("NAME", "Host_5") + MakeTag("TYPE", "HOST") + MakeTag("NHSH", "k5"));
