@@ -22,6 +22,14 @@ class TaskExecutor : public TaskQueueObserver {
 public:
     enum State { kIdle = 0, kSent = 1, kResponse = 2, kReceiving = 3, kDone = 4 };
 
+    // How one attempt at a task ended.
+    enum class Outcome {
+        kReplied,  // an answer came (whatever it holds): it is never retried
+        kRetry,    // the first attempt failed; the task is queued again
+        kFailed,   // the second attempt failed: reported, and queued once more
+        kDropped,  // that last item came up: reported again, and gone
+    };
+
     static constexpr int kStartChunk = 200;
     static constexpr double kPhaseSeconds = 10;
 
@@ -62,7 +70,8 @@ private:
     void ReadPiece();
     void Done();
     void FailAttempt();
-    void Finish();
+    void Finish(Outcome outcome);
+    void Deliver();
     void Settle();
     void ShowLabels();
     void RunTimeTick();
@@ -79,10 +88,8 @@ private:
     bool paused_ = false;
 
     int state_ = kIdle;
-    std::string currentUrl_;
-    std::string currentName_;
-    int retryCount_ = 0;
-    bool failed_ = false;
+    QueueItem current_;   // the task being executed, as it was taken
+    int retryCount_ = 0;  // its attempt under way: 1 or 3
     double sentAt_ = 0;
     double phaseStart_ = 0;
     std::string received_;

@@ -1,14 +1,11 @@
 #include "serverlink/task_queue.h"
 
 #include "foundations/files.h"
-#include "foundations/helpers.h"
 #include "foundations/tag_record.h"
 
 namespace dorva {
 
 namespace {
-
-constexpr std::string_view kNameKey = "TASKTOIDXCVB";
 
 // A list mark goes into "CHCK" only as exactly one character.
 std::string Mark(const std::string& value) {
@@ -25,24 +22,6 @@ std::string AddParam(std::string_view record, std::string_view key, std::string_
 
 std::string AddParam(std::string_view record, std::string_view key, long long value) {
     return AddParam(record, key, std::to_string(value));
-}
-
-std::string MakeQueueItem(std::string_view id, std::string_view name, int attempts) {
-    std::string item(id);
-    item += MakeTag(kNameKey, name);
-    item += PadLeft(attempts, 2);
-    return item;
-}
-
-QueueItem ParseQueueItem(std::string_view item) {
-    QueueItem parsed;
-    parsed.name = GetTag(item, kNameKey);
-    std::string rest = DeleteTag(item, kNameKey);
-    const std::size_t split = rest.size() >= 2 ? rest.size() - 2 : 0;
-    parsed.attempts = static_cast<int>(ToNumber(std::string_view(rest).substr(split)));
-    rest.resize(split);
-    parsed.id = std::move(rest);
-    return parsed;
 }
 
 TaskQueue::TaskQueue(std::string serverUrl, const RequestContext& session, SecondsClock& clock)
@@ -67,7 +46,7 @@ std::string TaskQueue::ExecuteRequest(const std::string& taskParameters, bool lo
     // waits is stale, and the senders' own timers will ask again.
     if (waiting_.size() > kMaxWaiting) waiting_.clear();
     pending_.insert(address);
-    waiting_.push_back(MakeQueueItem(address, taskName, 0));
+    waiting_.push_back({address, taskName, 0});
     if (observer_ != nullptr) observer_->TaskQueued();
     return address;
 }
@@ -100,8 +79,8 @@ void TaskQueue::ResetTaskQueue() {
     if (observer_ != nullptr) observer_->QueueReset();
 }
 
-std::string TaskQueue::TakeFirst() {
-    std::string item = std::move(waiting_.front());
+QueueItem TaskQueue::TakeFirst() {
+    QueueItem item = std::move(waiting_.front());
     waiting_.pop_front();
     return item;
 }

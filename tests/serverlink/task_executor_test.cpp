@@ -19,9 +19,9 @@ using test::TransferScript;
 
 struct RecordingSink : TaskSink {
     struct Call {
-        std::string what;         // "reply:" + task id, or "failure:" + task name
-        std::string reply;        // the reply handed over
-        std::string lastWaiting;  // the newest waiting item at the time
+        std::string what;       // "reply:" + task id, or "failure:" + task name
+        std::string reply;      // the reply handed over
+        QueueItem lastWaiting;  // the newest waiting item at the time
     };
     explicit RecordingSink(const TaskQueue& queue) : queue(queue) {}
     void HandleReply(const std::string& taskId, const std::string& reply) override {
@@ -32,9 +32,9 @@ struct RecordingSink : TaskSink {
         calls.push_back({"reply:" + taskId, reply, LastWaiting()});
     }
     void HandleTaskFailure(const std::string& taskName) override {
-        calls.push_back({"failure:" + taskName, "", LastWaiting()});
+        calls.push_back({"failure:" + taskName, {}, LastWaiting()});
     }
-    std::string LastWaiting() const { return queue.Waiting().empty() ? "" : queue.Waiting().back(); }
+    QueueItem LastWaiting() const { return queue.Waiting().empty() ? QueueItem{} : queue.Waiting().back(); }
 
     const TaskQueue& queue;
     std::vector<Call> calls;
@@ -114,7 +114,7 @@ TEST_F(TaskExecutorTest, AServerThatNeverAnswersGetsTwoAttemptsAndTwoFailureRepo
     EXPECT_EQ(measures.ErrorCount, 1);
     EXPECT_TRUE(sink.calls.empty());
     ASSERT_EQ(queue.WaitingCount(), 1u);
-    EXPECT_EQ(queue.Waiting().front(), MakeQueueItem(id, "REFRESH", 2));
+    EXPECT_EQ(queue.Waiting().front(), (QueueItem{id, "REFRESH", 2}));
     EXPECT_GE(transfer.cancels(), 1);
 
     time.advance(30'000);
@@ -122,7 +122,7 @@ TEST_F(TaskExecutorTest, AServerThatNeverAnswersGetsTwoAttemptsAndTwoFailureRepo
                                                  "failure:REFRESH"}));
     // The second time-out reports and re-queues with "04"; that item is
     // dropped when it comes up, and reported once more.
-    EXPECT_EQ(sink.calls[1].lastWaiting, MakeQueueItem(id, "REFRESH", 4));
+    EXPECT_EQ(sink.calls[1].lastWaiting, (QueueItem{id, "REFRESH", 4}));
     EXPECT_EQ(transfer.urls(), (std::vector<std::string>{id, transfer.urls()[1], id}));
     EXPECT_EQ(queue.WaitingCount(), 0u);
     EXPECT_TRUE(queue.GetTaskState(id));
@@ -144,7 +144,7 @@ TEST_F(TaskExecutorTest, HeadersAtOnceAndThenAStalledBodyAreCutOffAndRetriedAsSi
 
     time.advance(30'000);
     ASSERT_EQ(Calls(), (std::vector<std::string>{"failure:REFRESH", "failure:REFRESH"}));
-    EXPECT_EQ(sink.calls[0].lastWaiting, MakeQueueItem(id, "REFRESH", 4));
+    EXPECT_EQ(sink.calls[0].lastWaiting, (QueueItem{id, "REFRESH", 4}));
     EXPECT_EQ(transfer.urls().size(), 2u);
     EXPECT_EQ(queue.WaitingCount(), 0u);
 }

@@ -62,11 +62,7 @@ TEST_F(TaskQueueTest, QueuedItemsCarryNameAndAttemptCount) {
     time.advance(5000);
     const std::string id = Queue("RFSHGAME2");
     ASSERT_EQ(queue.WaitingCount(), 1u);
-    EXPECT_EQ(queue.Waiting().front(), id + "<TASKTOIDXCVB>RFSHGAME2</TASKTOIDXCVB>00");
-    const QueueItem item = ParseQueueItem(MakeQueueItem(id, "RFSHGAME2", 4));
-    EXPECT_EQ(item.id, id);
-    EXPECT_EQ(item.name, "RFSHGAME2");
-    EXPECT_EQ(item.attempts, 4);
+    EXPECT_EQ(queue.Waiting().front(), (QueueItem{id, "RFSHGAME2", 0}));
     EXPECT_EQ(queue.TaskCounter(), 1);
     EXPECT_DOUBLE_EQ(queue.LastRequestTime(), clock.ClockSeconds());
     EXPECT_EQ(AddParam("<CO>UPDATED</CO>", "LV", 200040003LL), "<CO>UPDATED</CO><LV>200040003</LV>");
@@ -79,7 +75,7 @@ TEST_F(TaskQueueTest, MoreThanFiftyWaitingItemsAreDroppedBeforeTheNextOne) {
 
     const std::string last = Queue("GETGL");
     ASSERT_EQ(queue.WaitingCount(), 1u);
-    EXPECT_EQ(ParseQueueItem(queue.Waiting().front()).name, "GETGL");
+    EXPECT_EQ(queue.Waiting().front().name, "GETGL");
     // The dropped tasks are never reported; they stay pending.
     EXPECT_FALSE(queue.GetTaskState(fiftyFirst));
     EXPECT_EQ(queue.TaskCounter(), 52);
