@@ -123,6 +123,8 @@ inline constexpr std::string_view kGuest = "HOST";
 inline constexpr std::string_view kAdministrator = "2";
 inline constexpr std::string_view kYes = "ANO";
 inline constexpr std::string_view kSignOut = "A";
+inline constexpr std::string_view kMessagesWaiting = "A";  // "NEWMSG" of a reply with messages
+inline constexpr std::string_view kFlagOn = "1";           // "IV", "1ST", "START" of a request
 inline constexpr std::string_view kBadLogin = "1";
 inline constexpr std::string_view kStartLimit = "STO";
 // "TYP" of an "ERROR".

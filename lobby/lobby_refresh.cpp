@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "foundations/protocol.h"
 #include "foundations/tag_record.h"
 #include "serverlink/ports/window_text.h"
 #include "serverlink/whole_number.h"
@@ -64,23 +65,23 @@ void LobbyRefresh::RefreshTick() {
     };
     if (interval() == 0) session_.SetRefreshTag("6000");
 
-    std::string record = MakeTag("CO", "REFRESH");
-    if (Invisible()) record += MakeTag("IV", "1");
+    std::string record = MakeTag(key::kCommand, cmd::kRefresh);
+    if (Invisible()) record += MakeTag(key::kInvisible, value::kFlagOn);
     auto next = static_cast<int>(interval());
     if (window_.Away()) {
-        record += MakeTag("AWAY", "ANO");
+        record += MakeTag(key::kAway, value::kYes);
         next = Invisible() ? kInvisibleAwayInterval : kAwayInterval;
     }
     tmrRf_->setInterval(next);
     // Off until the reply (or another event) enables it again.
     tmrRf_->setEnabled(false);
-    queue_.QueueRequest(std::move(record), true, "REFRESH");
+    queue_.QueueRequest(std::move(record), true, cmd::kRefresh);
 }
 
 void LobbyRefresh::ListLoaderTick() {
     if (session_.GetUserName().empty()) return;
-    if (!olP_) queue_.QueueRequest(MakeTag("CO", "GETOL"), true, "GETOL");
-    if (!glP_) queue_.QueueRequest(MakeTag("CO", "GETGL"), true, "GETGL");
+    if (!olP_) queue_.QueueRequest(MakeTag(key::kCommand, cmd::kPlayers), true, cmd::kPlayers);
+    if (!glP_) queue_.QueueRequest(MakeTag(key::kCommand, cmd::kGames), true, cmd::kGames);
     if (olP_ && glP_) tmrRLD_->setEnabled(false);
 }
 

@@ -4,6 +4,7 @@
 
 #include "foundations/files.h"
 #include "foundations/helpers.h"
+#include "foundations/protocol.h"
 #include "serverlink/whole_number.h"
 
 namespace dorva {
@@ -20,7 +21,7 @@ void UserData::SetUserName(const std::string& name) {
 
 void UserData::SetUserType(const std::string& type) {
     userType_ = type;
-    window_.SetSignOutVisible(type == "REG");
+    window_.SetSignOutVisible(type == value::kRegisteredUser);
 }
 
 void UserData::SetUsc(const std::string& value) {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "foundations/protocol.h"
 #include "foundations/tag_record.h"
 #include "serverlink/client_version.h"
 #include "serverlink/entry_identity.h"
@@ -47,7 +48,7 @@ void ClientLifecycle::ProgramStart(const std::vector<std::string>& arguments) {
         return WholeNumber(settings_.DbRead(key, std::to_string(current)), std::numeric_limits<int>::min(),
                            std::numeric_limits<int>::max());
     };
-    window.MoveTo(position("LEFT", current.left), position("TOP", current.top));
+    window.MoveTo(position(setting::kLeft, current.left), position(setting::kTop, current.top));
     const QString caption = ClientCaption();
     window.SetCaption(caption);
     if (arguments.size() == 1 && arguments.front() == "/n") {
@@ -70,29 +71,34 @@ void ClientLifecycle::ProgramStart(const std::vector<std::string>& arguments) {
     ports_.tray.HideNote();
 
     StoredIdentity stored;
-    stored.autoLog = WholeNumber(settings_.DbRead("AutoLog", "1"));
+    stored.autoLog = WholeNumber(settings_.DbRead(setting::kAutoLog, "1"));
     window.SetAutoSignIn(stored.autoLog == 1);
-    window.SetSoundChecked(settings_.DbRead("SND", "JO") == "JO");
-    stored.guestData = settings_.DbRead("GuestData");
-    stored.password = settings_.DbRead("PASSWORD");
-    stored.restartRecord = settings_.DbRead("RSTR");
-    stored.storedUserName = settings_.DbRead("USERNAME");
+    window.SetSoundChecked(settings_.DbRead(setting::kSound, setting::kSoundOn) == setting::kSoundOn);
+    stored.guestData = settings_.DbRead(setting::kGuestData);
+    stored.password = settings_.DbRead(setting::kPassword);
+    stored.restartRecord = settings_.DbRead(setting::kRestartRecord);
+    stored.storedUserName = settings_.DbRead(setting::kUserName);
 
     const EntryIdentity identity = ChooseEntryIdentity(stored);
     if (identity.passwordCipher) passwordCipher_ = *identity.passwordCipher;
     if (identity.signInName) window.SetSignInName(*identity.signInName);
     if (identity.windowState) window.SetWindowState(*identity.windowState);
-    // A restart record serves one start only.
-    if (identity.restartRecordUsed) settings_.DbWrite("RSTR", "");
+    // A restart record serves one start only. Left in the file, it would
+    // sign this user in at every later start, even after signing out.
+    if (identity.restartRecordUsed && settings_.DbWrite(setting::kRestartRecord, "")) {
+        window.ShowError(
+            QStringLiteral("Záznam o restartu se nepodařilo smazat, program se při dalším "
+                           "spuštění přihlásí znovu stejně."));
+    }
 
-    std::string record = MakeTag("CO", "PRICHOD");
-    record = AddParam(record, "V1", kVersionMajor);
-    record = AddParam(record, "V2", kVersionMinor);
-    record = AddParam(record, "V3", kVersionRevision);
+    std::string record = MakeTag(key::kCommand, cmd::kEntry);
+    record = AddParam(record, key::kVersionMajor, kVersionMajor);
+    record = AddParam(record, key::kVersionMinor, kVersionMinor);
+    record = AddParam(record, key::kVersionRevision, kVersionRevision);
     record += identity.elements;
     dispatcher_.SetEntryRequest(record);
     // Not signed: there is no session token before the entry.
-    queue_.QueueRequest(std::move(record), false, "PRICHOD");
+    queue_.QueueRequest(std::move(record), false, cmd::kEntry);
     restart_ = 0;
     ports_.directory.LoadUserDirectory();
 }
@@ -108,15 +114,18 @@ void ClientLifecycle::StartUpdateMode() {
 
 void ClientLifecycle::SaveRestartState() {
     const WindowGeometry geometry = ports_.window.Geometry();
-    std::string record = MakeTag("LEFT", std::to_string(geometry.left));
-    record += MakeTag("TOP", std::to_string(geometry.top));
-    record += MakeTag("WIDTH", std::to_string(geometry.width));
-    record += MakeTag("HEIGHT", std::to_string(geometry.height));
-    record += MakeTag("WS", std::to_string(static_cast<int>(geometry.state)));
-    record += MakeTag("LOGIN", session_.GetUserName());
-    record += MakeTag("PS", passwordCipher_);
-    record += MakeTag("UTP", session_.GetUserType());
-    settings_.DbWrite("RSTR", record);
+    std::string record = MakeTag(setting::kLeft, std::to_string(geometry.left));
+    record += MakeTag(setting::kTop, std::to_string(geometry.top));
+    record += MakeTag(setting::kWidth, std::to_string(geometry.width));
+    record += MakeTag(setting::kHeight, std::to_string(geometry.height));
+    record += MakeTag(setting::kRestartWindowState, std::to_string(static_cast<int>(geometry.state)));
+    record += MakeTag(setting::kRestartLogin, session_.GetUserName());
+    record += MakeTag(setting::kRestartPassword, passwordCipher_);
+    record += MakeTag(setting::kRestartUserType, session_.GetUserType());
+    // Nobody to tell: this copy ends at once. Without the record its
+    // successor enters through the stored sign-in or as the stored guest,
+    // as any start does.
+    static_cast<void>(settings_.DbWrite(setting::kRestartRecord, record));
 }
 
 void ClientLifecycle::RestartTick() {
@@ -135,7 +144,7 @@ void ClientLifecycle::Departure() {
     dispatcher_.SetShuttingDown();
     // The only task: the close sequence has just emptied the queue. The
     // program ends when it is answered or has failed.
-    queue_.QueueRequest(MakeTag("CO", "ODCHOD"), true, "ODCHOD");
+    queue_.QueueRequest(MakeTag(key::kCommand, cmd::kLeave), true, cmd::kLeave);
 }
 
 }  // namespace dorva

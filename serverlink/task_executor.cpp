@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "foundations/protocol.h"
 #include "foundations/tag_record.h"
 #include "foundations/windows1250.h"
 
@@ -205,14 +206,13 @@ void TaskExecutor::Deliver() {
     std::string reply = std::move(received_);
     received_.clear();
     queue_.FinishTask(current_.id, reply);
-    queue_.SetCurrentReply(reply);
     // A reply either answers this task or the task has failed.
-    if (queue_.ReplyField("VTD") == current_.name) {
+    if (GetTag(reply, key::kEcho) == current_.name) {
         sink_.HandleReply(current_.id, reply);
         return;
     }
     sink_.HandleTaskFailure(current_.name);
-    if (GetTag(reply, "ERROR") == "DBERROR") {
+    if (GetTag(reply, key::kError) == value::kDatabaseError) {
         view_.ShowError(
             QStringLiteral("Byl zjištěn problém s databází serveru, pokud potrvá, program se "
                            "automaticky prepne do nouzového režimu..."));

@@ -1,6 +1,7 @@
 #include "serverlink/task_queue.h"
 
 #include "foundations/files.h"
+#include "foundations/protocol.h"
 #include "foundations/tag_record.h"
 
 namespace dorva {
@@ -27,11 +28,11 @@ std::string AddParam(std::string_view record, std::string_view key, long long va
 TaskQueue::TaskQueue(std::string serverUrl, const RequestContext& session, SecondsClock& clock)
     : serverUrl_(std::move(serverUrl)), session_(session), clock_(clock) {}
 
-std::string TaskQueue::QueueRequest(std::string record, bool login, const std::string& taskName,
+std::string TaskQueue::QueueRequest(std::string record, bool login, std::string_view taskName,
                                     bool withCheck) {
     if (withCheck) {
-        record +=
-            MakeTag("CHCK", Mark(session_.OlCheck()) + Mark(session_.GlCheck()) + Mark(session_.T3Check()));
+        record += MakeTag(key::kListMarks,
+                          Mark(session_.OlCheck()) + Mark(session_.GlCheck()) + Mark(session_.T3Check()));
     }
     ++taskCounter_;
     std::string id = ExecuteRequest(record, login, taskName);
@@ -40,21 +41,21 @@ std::string TaskQueue::QueueRequest(std::string record, bool login, const std::s
 }
 
 std::string TaskQueue::ExecuteRequest(const std::string& taskParameters, bool login,
-                                      const std::string& taskName) {
+                                      std::string_view taskName) {
     std::string address = BuildRequestUrl(taskParameters, login);
     // A queue this long means the server has not kept up for a while; what
     // waits is stale, and the senders' own timers will ask again.
     if (waiting_.size() > kMaxWaiting) waiting_.clear();
     pending_.insert(address);
-    waiting_.push_back({address, taskName, 0});
+    waiting_.push_back({address, std::string(taskName), 0});
     if (observer_ != nullptr) observer_->TaskQueued();
     return address;
 }
 
 std::string TaskQueue::BuildRequestUrl(std::string record, bool signedRequest) const {
     if (signedRequest) {
-        record += MakeTag("CST", session_.SessionToken());
-        record += MakeTag("UNM", session_.GetUserName());
+        record += MakeTag(key::kSessionToken, session_.SessionToken());
+        record += MakeTag(key::kUserName, session_.GetUserName());
     }
     return serverUrl_ + "?REQUEST=" + PercentEncode(record);
 }
@@ -65,10 +66,6 @@ bool TaskQueue::GetTaskState(const std::string& taskId) const {
 
 std::string TaskQueue::GetTaskResources(const std::string& taskId) const {
     return GetTaskState(taskId) ? tasksCache_ : std::string();
-}
-
-std::string TaskQueue::ReplyField(std::string_view key) const {
-    return GetTag(currentReply_, key);
 }
 
 void TaskQueue::ResetTaskQueue() {

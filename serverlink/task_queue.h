@@ -50,10 +50,10 @@ public:
 
     // Adds "CHCK" (when withCheck), queues the record as task `taskName`
     // (signed unless `login` is false) and returns the task id.
-    std::string QueueRequest(std::string record, bool login, const std::string& taskName,
+    std::string QueueRequest(std::string record, bool login, std::string_view taskName,
                              bool withCheck = true);
     // Queues without "CHCK"; QueueRequest's last step.
-    std::string ExecuteRequest(const std::string& taskParameters, bool login, const std::string& taskName);
+    std::string ExecuteRequest(const std::string& taskParameters, bool login, std::string_view taskName);
     // The request address; a signed record first gets "CST" and "UNM".
     std::string BuildRequestUrl(std::string record, bool signedRequest) const;
 
@@ -61,11 +61,6 @@ public:
     bool GetTaskState(const std::string& taskId) const;
     // The last reply received when the task is finished, else "".
     std::string GetTaskResources(const std::string& taskId) const;
-
-    void SetCurrentReply(std::string reply) { currentReply_ = std::move(reply); }
-    const std::string& CurrentReply() const { return currentReply_; }
-    // GetTag(current reply, key), "" when absent.
-    std::string ReplyField(std::string_view key) const;
 
     // Empties the waiting list and the pending set and forgets the last
     // reply; the executor drops its transfer (the task in flight then ends
@@ -95,7 +90,6 @@ private:
     // ids behaves as the text of ">id<" entries it stands for.
     std::unordered_set<std::string> pending_;
     std::string tasksCache_;
-    std::string currentReply_;
     long long taskCounter_ = 0;
     double lastRequestTime_ = 0;
 };

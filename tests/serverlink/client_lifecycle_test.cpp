@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <limits>
 
 #include "foundations/cipher.h"
@@ -187,6 +189,18 @@ TEST_F(ClientLifecycleTest, IdentityRulesFirstThatAppliesWins) {
         EXPECT_EQ(fresh.ports.window.geometry.state, c.state);
         EXPECT_EQ(fresh.ports.window.signInName, c.signInName);
     }
+}
+
+TEST_F(ClientLifecycleTest, ARestartRecordThatCannotBeRemovedIsReported) {
+    ASSERT_FALSE(settings.DbWrite("RSTR", kRegRestart));
+    ASSERT_EQ(settings.DbRead("RSTR"), kRegRestart);  // now served from the store's cache
+    // The file gives way to a folder: it still reads from the cache, but
+    // nothing can be written over it.
+    std::filesystem::remove(folder.file("dorva.ddb"));
+    std::filesystem::create_directory(folder.file("dorva.ddb"));
+    lifecycle.ProgramStart({});
+    EXPECT_EQ(EntrySent(), Versions() + "<UNM>Eva</UNM><UPW>r-pw</UPW><CHCK>   </CHCK>");
+    EXPECT_TRUE(ports.log.Has("ShowError:Záznam o restartu se nepodařilo smazat"));
 }
 
 TEST_F(ClientLifecycleTest, OnlyAnExactSlashNIsUpdateMode) {

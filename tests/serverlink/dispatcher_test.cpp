@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <limits>
 
 #include "foundations/cipher.h"
@@ -209,6 +211,30 @@ TEST_F(DispatcherTest, SignOutReturnsToTheGuestAndForgetsThePassword) {
     EXPECT_EQ(settings.DbRead("GuestData"), "<GNM>Host_5</GNM><GHS>k5</GHS>");
     EXPECT_THAT(Log(),
                 ElementsAre("UpdateList", "HideLogin", "ShowLogin", "UpdateUC", "ShowInfo", "tmrRf.Soon"));
+}
+
+TEST_F(DispatcherTest, ASettingsFileThatCannotBeWrittenIsReportedWhereTheUserLosesTheSignIn) {
+    std::filesystem::create_directory(folder.file("dorva.ddb"));  // in the way of every write
+    ports.window.signInName = "Eva";
+    ports.window.password = "tajne";
+    ports.window.autoSignIn = true;
+    const std::string ok = MakeTag("CO", "OK") + MakeTag("NHSH", "k5");
+    const std::string notRemembered =
+        "ShowError:Přihlášení se nepodařilo uložit, při příštím spuštění se bude nutné přihlásit znovu.";
+    const std::string notForgotten =
+        "ShowError:Uložené heslo se nepodařilo smazat, program se při příštím spuštění může přihlásit sám.";
+
+    Reply("LOGIN", ok + MakeTag("NAME", "Eva") + MakeTag("TYPE", "REG"));
+    EXPECT_THAT(Log("ShowError"), ElementsAre(notRemembered));
+
+    ports.log.Clear();
+    Reply("LOGIN", ok + MakeTag("NAME", "Host_5") + MakeTag("TYPE", "HOST"));
+    EXPECT_THAT(Log("ShowError"), ElementsAre(notForgotten));
+
+    // The guest's name only: the next start makes a new guest.
+    ports.log.Clear();
+    Reply("PRICHOD", ok + MakeTag("UNM", "Host_5") + MakeTag("UTP", "HOST"));
+    EXPECT_THAT(Log("ShowError"), ElementsAre());
 }
 
 TEST_F(DispatcherTest, RegistrationReplies) {

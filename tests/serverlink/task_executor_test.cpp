@@ -91,7 +91,7 @@ TEST_F(TaskExecutorTest, AReplyThatEchoesTheTaskGoesToTheDispatcherAndTheTimerSt
     EXPECT_EQ(transfer.urls(), std::vector<std::string>{id});
     EXPECT_TRUE(queue.GetTaskState(id));
     EXPECT_EQ(queue.GetTaskResources(id), reply);
-    EXPECT_EQ(queue.CurrentReply(), reply);
+    EXPECT_EQ(queue.TasksCache(), reply);
     EXPECT_EQ(view.lights, std::vector<Colour>{kLightOrange});
     EXPECT_EQ(executor.TotalDwn(),
               static_cast<long long>(reply.size() + std::string("HTTP/1.1 200 OK").size()));

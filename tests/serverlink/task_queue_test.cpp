@@ -1,5 +1,7 @@
 #include "serverlink/task_queue.h"
 
+#include "serverlink/reply.h"
+
 #include <gtest/gtest.h>
 
 #include "foundations/files.h"
@@ -92,10 +94,19 @@ TEST_F(TaskQueueTest, AFinishedTaskGivesTheLastReplyAPendingOneNothing) {
     EXPECT_EQ(queue.GetTaskResources(first), "<VTD>GETOL</VTD>");
     EXPECT_EQ(queue.GetTaskResources(second), "");
     EXPECT_EQ(queue.GetTaskResources("never queued"), "<VTD>GETOL</VTD>");
+}
 
-    queue.SetCurrentReply("<VTD>POSTMSG7</VTD><ADDED>1</ADDED>");
-    EXPECT_EQ(queue.ReplyField("vtd"), "POSTMSG7");
-    EXPECT_EQ(queue.ReplyField("DTM"), "");
+TEST(ReplyTest, FieldsAreFoundWithoutRegardToCaseAndAMissingOneIsEmpty) {
+    const std::string text =
+        "<VTD>POSTMSG7</VTD><ADDED>1</ADDED><CNT>99999999999999999999</CNT><GCNT>-2</GCNT>";
+    const Reply reply(text);
+    EXPECT_EQ(reply.Command(), "POSTMSG7");
+    EXPECT_EQ(reply.ReplyField("vtd"), "POSTMSG7");
+    EXPECT_EQ(reply.ReplyField("DTM"), "");
+    // A list never counts more elements than the reply has bytes.
+    EXPECT_EQ(reply.CountField("CNT"), static_cast<long long>(text.size()));
+    EXPECT_EQ(reply.CountField("GCNT"), 0);
+    EXPECT_EQ(reply.CountField("ADDED"), 1);
 }
 
 TEST_F(TaskQueueTest, ResetEmptiesTheWaitingListThePendingSetAndTheLastReply) {
