@@ -70,8 +70,8 @@ void Dispatcher::UserCount(const Reply& reply) {
     ports_.directory.SetServerUserCount(WholeNumber(reply.ReplyField(key::kCount), 0));
 }
 
-void Dispatcher::PlayersPresent(const Reply& reply) {
-    session_.SetOlCheck(reply.ReplyField(key::kPlayersMark));
+void Dispatcher::PlayersPresent(const Reply& reply, const std::string& mark) {
+    session_.SetOlCheck(mark);
     lobby_.PlayersListArrived();
     const long long count = reply.CountField(key::kPlayersCount);
     session_.SetPlayerCount(count);
@@ -86,8 +86,8 @@ void Dispatcher::PlayersPresent(const Reply& reply) {
     lobby_.UpdateTT();
 }
 
-void Dispatcher::Top3(const Reply& reply) {
-    session_.SetT3Check(reply.ReplyField(key::kTop3Mark));
+void Dispatcher::Top3(const Reply& reply, const std::string& mark) {
+    session_.SetT3Check(mark);
     session_.SetTop3(reply.ReplyField(key::kTop3));
 }
 
@@ -95,8 +95,8 @@ void Dispatcher::Top100(const Reply& reply) {
     session_.SetTop100(reply.ReplyField(key::kTop100));
 }
 
-void Dispatcher::OpenGames(const Reply& reply) {
-    session_.SetGlCheck(reply.ReplyField(key::kGamesMark));
+void Dispatcher::OpenGames(const Reply& reply, const std::string& mark) {
+    session_.SetGlCheck(mark);
     lobby_.GamesListArrived();
     const long long count = reply.CountField(key::kGamesCount);
     ports_.games.Clear();

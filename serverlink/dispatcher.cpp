@@ -57,10 +57,13 @@ void Dispatcher::HandleReply(const std::string& /*taskId*/, const std::string& t
     if (cmd == cmd::kUserList) UserList(reply);
     if (cmd == cmd::kUserCount) UserCount(reply);
     if (cmd == cmd::kEntry) Entry(reply);
-    if (!reply.ReplyField(key::kPlayersMark).empty()) PlayersPresent(reply);
-    if (!reply.ReplyField(key::kTop3Mark).empty()) Top3(reply);
+    // A list step acts when the reply carries the list's new mark; each mark
+    // is looked up once, as the lists make the reply long.
+    if (const std::string mark = reply.ReplyField(key::kPlayersMark); !mark.empty())
+        PlayersPresent(reply, mark);
+    if (const std::string mark = reply.ReplyField(key::kTop3Mark); !mark.empty()) Top3(reply, mark);
     if (cmd == cmd::kTop100) Top100(reply);
-    if (!reply.ReplyField(key::kGamesMark).empty()) OpenGames(reply);
+    if (const std::string mark = reply.ReplyField(key::kGamesMark); !mark.empty()) OpenGames(reply, mark);
     if (const auto slot = SlotOfTask(cmd, cmd::kPostMessage)) PostedMessage(reply, *slot);
     if (cmd == cmd::kLogin) SignIn(reply);
     if (const auto slot = SlotOfTask(cmd, cmd::kRefreshGame); slot && !GameAnswer(reply, *slot)) return;

@@ -81,10 +81,11 @@ private:
     void NewMessages(const Reply& reply);
     void UserList(const Reply& reply);
     void UserCount(const Reply& reply);
-    void PlayersPresent(const Reply& reply);
-    void Top3(const Reply& reply);
+    // `mark`: the list's new version mark, which the reply carries.
+    void PlayersPresent(const Reply& reply, const std::string& mark);
+    void Top3(const Reply& reply, const std::string& mark);
     void Top100(const Reply& reply);
-    void OpenGames(const Reply& reply);
+    void OpenGames(const Reply& reply, const std::string& mark);
     void PostedMessage(const Reply& reply, int slot);
     // False when no game window is open in the slot: the rest of the reply
     // is not handled.
