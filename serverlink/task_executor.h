@@ -2,8 +2,9 @@
 // Sends the queued tasks one at a time. Each tick of tmrTasksHP2 advances one
 // step (take a task, wait for the answer, read a piece of the body, finish)
 // and returns, so nothing ever waits on the network; the timer runs only
-// while a task waits or runs. Each phase of a request has 10 seconds; a task
-// gets two attempts.
+// while a task waits or runs. A request has 10 seconds for the whole answer
+// to arrive (headers alone are not an answer) and then 10 for reading it
+// out; a task gets two attempts.
 
 #include <memory>
 #include <string>
