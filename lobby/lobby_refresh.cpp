@@ -1,8 +1,11 @@
 #include "lobby/lobby_refresh.h"
 
-#include "foundations/helpers.h"
+#include <limits>
+
+#include "foundations/protocol.h"
 #include "foundations/tag_record.h"
 #include "serverlink/ports/window_text.h"
+#include "serverlink/whole_number.h"
 
 namespace dorva {
 
@@ -58,25 +61,28 @@ void LobbyRefresh::RefreshTick() {
     if (session_.GetUserName().empty()) return;
     // Any request of the last half interval brought the lobby's news too.
     if (clock_.ClockSeconds() < queue_.LastRequestTime() + tmrRf_->interval() / 2.0 / 1000.0) return;
-    if (static_cast<long long>(ToNumber(session_.RefreshTag())) == 0) session_.SetRefreshTag("6000");
+    const auto interval = [this] {
+        return WholeNumber(session_.RefreshTag(), 0, std::numeric_limits<int>::max());
+    };
+    if (interval() == 0) session_.SetRefreshTag("6000");
 
-    std::string record = MakeTag("CO", "REFRESH");
-    if (Invisible()) record += MakeTag("IV", "1");
-    int next = static_cast<int>(ToNumber(session_.RefreshTag()));
+    std::string record = MakeTag(key::kCommand, cmd::kRefresh);
+    if (Invisible()) record += MakeTag(key::kInvisible, value::kFlagOn);
+    auto next = static_cast<int>(interval());
     if (window_.Away()) {
-        record += MakeTag("AWAY", "ANO");
+        record += MakeTag(key::kAway, value::kYes);
         next = Invisible() ? kInvisibleAwayInterval : kAwayInterval;
     }
     tmrRf_->setInterval(next);
     // Off until the reply (or another event) enables it again.
     tmrRf_->setEnabled(false);
-    queue_.QueueRequest(std::move(record), true, "REFRESH");
+    queue_.QueueRequest(std::move(record), true, cmd::kRefresh);
 }
 
 void LobbyRefresh::ListLoaderTick() {
     if (session_.GetUserName().empty()) return;
-    if (!olP_) queue_.QueueRequest(MakeTag("CO", "GETOL"), true, "GETOL");
-    if (!glP_) queue_.QueueRequest(MakeTag("CO", "GETGL"), true, "GETGL");
+    if (!olP_) queue_.QueueRequest(MakeTag(key::kCommand, cmd::kPlayers), true, cmd::kPlayers);
+    if (!glP_) queue_.QueueRequest(MakeTag(key::kCommand, cmd::kGames), true, cmd::kGames);
     if (olP_ && glP_) tmrRLD_->setEnabled(false);
 }
 

@@ -4,6 +4,8 @@
 
 #include "foundations/files.h"
 #include "foundations/helpers.h"
+#include "foundations/protocol.h"
+#include "serverlink/whole_number.h"
 
 namespace dorva {
 
@@ -19,11 +21,11 @@ void UserData::SetUserName(const std::string& name) {
 
 void UserData::SetUserType(const std::string& type) {
     userType_ = type;
-    panel_.SetSignOutVisible(type == "REG");
+    panel_.SetSignOutVisible(type == value::kRegisteredUser);
 }
 
 void UserData::SetUsc(const std::string& value) {
-    usc_ = static_cast<long long>(ToNumber(value));
+    usc_ = WholeNumber(value);
     ShowUserLabel();
 }
 

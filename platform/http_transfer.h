@@ -29,8 +29,9 @@ public:
     // address): the request-failed error.
     virtual bool start(const std::string& url) = 0;
 
-    // True from start() until the headers of the answer are in or the request
-    // has failed.
+    // True from start() until the whole answer (headers and body) is in or
+    // the request has failed. Headers followed by a stalled body are still
+    // executing: the answer is not there yet.
     virtual bool stillExecuting() const = 0;
 
     // The status line as received ("HTTP/1.1 200 OK") and then one

@@ -64,7 +64,9 @@ void QtHttpTransfer::Finished() {
 }
 
 bool QtHttpTransfer::stillExecuting() const {
-    return state_ == kTransferRequesting;
+    // The answer is whole only when the reply has finished; until then the
+    // body may still stall.
+    return state_ == kTransferRequesting || (state_ == kTransferResponse && !finished_);
 }
 
 std::optional<std::string> QtHttpTransfer::getChunk(std::size_t max) {

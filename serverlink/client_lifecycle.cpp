@@ -1,12 +1,14 @@
 #include "serverlink/client_lifecycle.h"
 
 #include <exception>
+#include <limits>
 #include <utility>
 
-#include "foundations/helpers.h"
+#include "foundations/protocol.h"
 #include "foundations/tag_record.h"
 #include "serverlink/client_version.h"
 #include "serverlink/entry_identity.h"
+#include "serverlink/whole_number.h"
 
 namespace dorva {
 
@@ -41,8 +43,12 @@ ClientLifecycle::ClientLifecycle(TaskQueue& queue, TaskExecutor& executor, Dispa
 void ClientLifecycle::ProgramStart(const std::vector<std::string>& arguments) {
     WindowGeometryPort& window = ports_.window;
     const WindowGeometry current = window.Geometry();
-    window.MoveTo(static_cast<long long>(ToNumber(settings_.DbRead("LEFT", std::to_string(current.left)))),
-                  static_cast<long long>(ToNumber(settings_.DbRead("TOP", std::to_string(current.top)))));
+    // Twips that still make a position in pixels.
+    const auto position = [&](std::string_view key, int current) {
+        return WholeNumber(settings_.DbRead(key, std::to_string(current)), std::numeric_limits<int>::min(),
+                           std::numeric_limits<int>::max());
+    };
+    window.MoveTo(position(setting::kLeft, current.left), position(setting::kTop, current.top));
     const QString caption = ClientCaption();
     window.SetCaption(caption);
     if (arguments.size() == 1 && arguments.front() == "/n") {
@@ -65,29 +71,34 @@ void ClientLifecycle::ProgramStart(const std::vector<std::string>& arguments) {
     ports_.tray.HideNote();
 
     StoredIdentity stored;
-    stored.autoLog = static_cast<long long>(ToNumber(settings_.DbRead("AutoLog", "1")));
+    stored.autoLog = WholeNumber(settings_.DbRead(setting::kAutoLog, "1"));
     ports_.sessionPanel.SetAutoSignIn(stored.autoLog == 1);
-    ports_.menus.SetSoundChecked(settings_.DbRead("SND", "JO") == "JO");
-    stored.guestData = settings_.DbRead("GuestData");
-    stored.password = settings_.DbRead("PASSWORD");
-    stored.restartRecord = settings_.DbRead("RSTR");
-    stored.storedUserName = settings_.DbRead("USERNAME");
+    ports_.menus.SetSoundChecked(settings_.DbRead(setting::kSound, setting::kSoundOn) == setting::kSoundOn);
+    stored.guestData = settings_.DbRead(setting::kGuestData);
+    stored.password = settings_.DbRead(setting::kPassword);
+    stored.restartRecord = settings_.DbRead(setting::kRestartRecord);
+    stored.storedUserName = settings_.DbRead(setting::kUserName);
 
     const EntryIdentity identity = ChooseEntryIdentity(stored);
     if (identity.passwordCipher) passwordCipher_ = *identity.passwordCipher;
     if (identity.signInName) ports_.sessionPanel.SetSignInName(*identity.signInName);
     if (identity.windowState) window.SetWindowState(*identity.windowState);
-    // A restart record serves one start only.
-    if (identity.restartRecordUsed) settings_.DbWrite("RSTR", "");
+    // A restart record serves one start only. Left in the file, it would
+    // sign this user in at every later start, even after signing out.
+    if (identity.restartRecordUsed && settings_.DbWrite(setting::kRestartRecord, "")) {
+        ports_.bars.ShowError(
+            QStringLiteral("Záznam o restartu se nepodařilo smazat, program se při dalším "
+                           "spuštění přihlásí znovu stejně."));
+    }
 
-    std::string record = MakeTag("CO", "PRICHOD");
-    record = AddParam(record, "V1", kVersionMajor);
-    record = AddParam(record, "V2", kVersionMinor);
-    record = AddParam(record, "V3", kVersionRevision);
+    std::string record = MakeTag(key::kCommand, cmd::kEntry);
+    record = AddParam(record, key::kVersionMajor, kVersionMajor);
+    record = AddParam(record, key::kVersionMinor, kVersionMinor);
+    record = AddParam(record, key::kVersionRevision, kVersionRevision);
     record += identity.elements;
     dispatcher_.SetEntryRequest(record);
     // Not signed: there is no session token before the entry.
-    queue_.QueueRequest(std::move(record), false, "PRICHOD");
+    queue_.QueueRequest(std::move(record), false, cmd::kEntry);
     restart_ = 0;
     ports_.directory.LoadUserDirectory();
 }
@@ -104,15 +115,18 @@ void ClientLifecycle::StartUpdateMode() {
 
 void ClientLifecycle::SaveRestartState() {
     const WindowGeometry geometry = ports_.window.Geometry();
-    std::string record = MakeTag("LEFT", std::to_string(geometry.left));
-    record += MakeTag("TOP", std::to_string(geometry.top));
-    record += MakeTag("WIDTH", std::to_string(geometry.width));
-    record += MakeTag("HEIGHT", std::to_string(geometry.height));
-    record += MakeTag("WS", std::to_string(static_cast<int>(geometry.state)));
-    record += MakeTag("LOGIN", session_.GetUserName());
-    record += MakeTag("PS", passwordCipher_);
-    record += MakeTag("UTP", session_.GetUserType());
-    settings_.DbWrite("RSTR", record);
+    std::string record = MakeTag(setting::kLeft, std::to_string(geometry.left));
+    record += MakeTag(setting::kTop, std::to_string(geometry.top));
+    record += MakeTag(setting::kWidth, std::to_string(geometry.width));
+    record += MakeTag(setting::kHeight, std::to_string(geometry.height));
+    record += MakeTag(setting::kRestartWindowState, std::to_string(static_cast<int>(geometry.state)));
+    record += MakeTag(setting::kRestartLogin, session_.GetUserName());
+    record += MakeTag(setting::kRestartPassword, passwordCipher_);
+    record += MakeTag(setting::kRestartUserType, session_.GetUserType());
+    // Nobody to tell: this copy ends at once. Without the record its
+    // successor enters through the stored sign-in or as the stored guest,
+    // as any start does.
+    static_cast<void>(settings_.DbWrite(setting::kRestartRecord, record));
 }
 
 void ClientLifecycle::RestartTick() {
@@ -133,7 +147,7 @@ void ClientLifecycle::Departure() {
     dispatcher_.SetShuttingDown();
     // The only task: the close sequence has just emptied the queue. The
     // program ends when it is answered or has failed.
-    queue_.QueueRequest(MakeTag("CO", "ODCHOD"), true, "ODCHOD");
+    queue_.QueueRequest(MakeTag(key::kCommand, cmd::kLeave), true, cmd::kLeave);
 }
 
 }  // namespace dorva

@@ -1,11 +1,12 @@
 // The dispatcher's steps for what rides on any reply (private messages, the
 // lobby lists) and the answers of chat and game windows.
 
-#include "foundations/helpers.h"
 #include "foundations/numbered_tags.h"
+#include "foundations/protocol.h"
 #include "foundations/tag_record.h"
 #include "serverlink/dispatcher.h"
 #include "serverlink/ports/window_text.h"
+#include "serverlink/whole_number.h"
 
 namespace dorva {
 
@@ -23,37 +24,37 @@ std::string WithDate(std::string text, std::string_view date) {
 
 }  // namespace
 
-void Dispatcher::NewMessages() {
-    if (Field("NEWMSG") != "A") return;
-    const long long count = CountField("NMCNT");
-    const NumberedTags messages(reply_, "MSG-", static_cast<std::size_t>(count));
+void Dispatcher::NewMessages(const Reply& reply) {
+    if (reply.ReplyField(key::kNewMessages) != value::kMessagesWaiting) return;
+    const long long count = reply.CountField(key::kNewMessagesCount);
+    const NumberedTags messages(reply.Text(), key::kMessage, static_cast<std::size_t>(count));
     for (long long n = 1; n <= count; ++n) {
         const std::string message(messages.Find(static_cast<std::size_t>(n)).value_or(std::string_view()));
-        const std::string id = GetTag(message, "ID");
+        const std::string id = GetTag(message, key::kMessageId);
         const std::string mark = ">" + id + "<";
         if (shownMessageIds_.find(mark) == std::string::npos) {
-            const std::string from = GetTag(message, "OD");
+            const std::string from = GetTag(message, key::kMessageFrom);
             const int slot = ports_.windows.ShowChat(from, false);
             ChatPort* chat = slot != 0 ? ports_.windows.ChatWindow(slot) : nullptr;
             // No chat window free: the message stays on the server, which
             // sends it again with a later reply.
             if (chat == nullptr) continue;
-            const std::string text = GetTag(message, "TX");
-            const std::string date = GetTag(message, "DT");
+            const std::string text = GetTag(message, key::kMessageText);
+            const std::string date = GetTag(message, key::kMessageDate);
             chat->AddMsg(from, WithDate(text, date));
             chat->AddToHistory(from, text, date);
             shownMessageIds_ += mark;
         }
         // Also for a message shown before: its first deletion may not have
         // reached the server yet.
-        Queue(MakeTag("CO", "DELMSG") + MakeTag("MSGID", id), "DELMSG");
+        Queue(MakeTag(key::kCommand, cmd::kDeleteMessage) + MakeTag(key::kDeleteId, id), cmd::kDeleteMessage);
     }
 }
 
-void Dispatcher::UserList() {
-    const auto total = static_cast<long long>(ToNumber(Field("POCET")));
+void Dispatcher::UserList(const Reply& reply) {
+    const long long total = WholeNumber(reply.ReplyField(key::kCount), 0);
     ports_.directory.SetServerUserCount(total);
-    const std::string users = Field("USERS");
+    const std::string users = reply.ReplyField(key::kUsers);
     std::string_view rest = users;
     for (std::size_t end = rest.find('<'); end != std::string_view::npos; end = rest.find('<')) {
         const std::string_view entry = rest.substr(0, end + 1);
@@ -65,13 +66,17 @@ void Dispatcher::UserList() {
     ports_.directory.UpdateList();
 }
 
-void Dispatcher::PlayersPresent() {
-    session_.SetOlCheck(Field("OLCK"));
+void Dispatcher::UserCount(const Reply& reply) {
+    ports_.directory.SetServerUserCount(WholeNumber(reply.ReplyField(key::kCount), 0));
+}
+
+void Dispatcher::PlayersPresent(const Reply& reply, const std::string& mark) {
+    session_.SetOlCheck(mark);
     lobby_.PlayersListArrived();
-    const long long count = CountField("CNT");
+    const long long count = reply.CountField(key::kPlayersCount);
     session_.SetPlayerCount(count);
     ports_.players.OLClear();
-    const NumberedTags players(reply_, "U", static_cast<std::size_t>(count));
+    const NumberedTags players(reply.Text(), key::kPlayer, static_cast<std::size_t>(count));
     // One buffer for every record: the list reads each while it draws it.
     std::string record;
     for (long long n = 1; n <= count; ++n) {
@@ -81,12 +86,21 @@ void Dispatcher::PlayersPresent() {
     lobby_.UpdateTT();
 }
 
-void Dispatcher::OpenGames() {
-    session_.SetGlCheck(Field("GLCK"));
+void Dispatcher::Top3(const Reply& reply, const std::string& mark) {
+    session_.SetT3Check(mark);
+    session_.SetTop3(reply.ReplyField(key::kTop3));
+}
+
+void Dispatcher::Top100(const Reply& reply) {
+    session_.SetTop100(reply.ReplyField(key::kTop100));
+}
+
+void Dispatcher::OpenGames(const Reply& reply, const std::string& mark) {
+    session_.SetGlCheck(mark);
     lobby_.GamesListArrived();
-    const long long count = CountField("GCNT");
+    const long long count = reply.CountField(key::kGamesCount);
     ports_.games.Clear();
-    const NumberedTags games(reply_, "G", static_cast<std::size_t>(count));
+    const NumberedTags games(reply.Text(), key::kGame, static_cast<std::size_t>(count));
     std::string record;
     for (long long n = 1; n <= count; ++n) {
         record.assign(games.Find(static_cast<std::size_t>(n)).value_or(std::string_view()));
@@ -95,12 +109,12 @@ void Dispatcher::OpenGames() {
     ports_.games.SetCountLabel(QStringLiteral("Počet: %1").arg(count));
 }
 
-void Dispatcher::PostedMessage(const std::string& cmd) {
-    ChatPort* chat = ports_.windows.ChatWindow(SlotOf(cmd, 7));
+void Dispatcher::PostedMessage(const Reply& reply, int slot) {
+    ChatPort* chat = ports_.windows.ChatWindow(slot);
     if (chat == nullptr) return;
-    if (Field("CO") == "OK") {
-        const std::string added = Field("ADDED");
-        const std::string when = Field("DTM");
+    if (reply.ReplyField(key::kCommand) == value::kOk) {
+        const std::string added = reply.ReplyField(key::kAdded);
+        const std::string when = reply.ReplyField(key::kDateTime);
         chat->AddMsg(UserName(), WithDate(added, when), kOwnMessageBlue);
         chat->AddToHistory(UserName(), added, when);
         chat->ClearInput();
@@ -108,35 +122,40 @@ void Dispatcher::PostedMessage(const std::string& cmd) {
     chat->EnableInput();
 }
 
-bool Dispatcher::GameAnswer(const std::string& cmd) {
-    GamePort* game = ports_.windows.GameWindow(SlotOf(cmd, 8));
+bool Dispatcher::GameAnswer(const Reply& reply, int slot) {
+    GamePort* game = ports_.windows.GameWindow(slot);
     if (game == nullptr) return false;
     game->EnableRefresh();
-    const std::string co = Field("CO");
-    if (co == "ERROR") {
-        if (Field("TYP") == "NOEXISTS") ports_.bars.ShowError(QStringLiteral("Chyba, hra neexistuje..."));
-    } else if (co == "OK") {
-        game->ApplyAnswer(reply_);
+    const std::string co = reply.ReplyField(key::kCommand);
+    if (co == value::kError) {
+        if (reply.ReplyField(key::kErrorType) == value::kNoGame)
+            ports_.bars.ShowError(QStringLiteral("Chyba, hra neexistuje..."));
+    } else if (co == value::kOk) {
+        game->ApplyAnswer(reply.Text());
     } else {
         ports_.bars.ShowError(QStringLiteral("Neznámá chyba..."));
     }
     return true;
 }
 
-void Dispatcher::CreatedGame() {
-    const std::string co = Field("CO");
+void Dispatcher::LobbyRefreshed() {
+    lobby_.EnableRefresh();
+}
+
+void Dispatcher::CreatedGame(const Reply& reply) {
+    const std::string co = reply.ReplyField(key::kCommand);
     BarsPort& window = ports_.bars;
     // The box comes back whatever happens, even if a step below fails.
     struct Reenable {
         BarsPort& window;
         ~Reenable() { window.RCFormEnabled(true); }
     } reenable{window};
-    if (co == "ERROR") {
-        const std::string type = Field("TYP");
-        if (type == "EXISTS") window.ShowError(QStringLiteral("Hra už existuje, zvolte jiný název"));
-        if (type == "DB") window.ShowError(QStringLiteral("Chyba databáze, zkuste znovu"));
-    } else if (co == "OK") {
-        ports_.windows.ShowGame(Field("GAMEID"));
+    if (co == value::kError) {
+        const std::string type = reply.ReplyField(key::kErrorType);
+        if (type == value::kExists) window.ShowError(QStringLiteral("Hra už existuje, zvolte jiný název"));
+        if (type == value::kDatabase) window.ShowError(QStringLiteral("Chyba databáze, zkuste znovu"));
+    } else if (co == value::kOk) {
+        ports_.windows.ShowGame(reply.ReplyField(key::kGameId));
         window.ClearNewGameName();
     } else {
         window.ShowError(QStringLiteral("Neznámá chyba"));

@@ -1,11 +1,10 @@
 #include "serverlink/dispatcher.h"
 
-#include <algorithm>
-
 #include "foundations/cipher.h"
-#include "foundations/helpers.h"
+#include "foundations/protocol.h"
 #include "foundations/tag_record.h"
 #include "serverlink/ports/window_text.h"
+#include "serverlink/whole_number.h"
 
 namespace dorva {
 
@@ -26,28 +25,16 @@ Dispatcher::Dispatcher(TaskQueue& queue, ServerMeasures& measures, SessionPort& 
     tmrRestart_->setInterval(kRestartMs);
 }
 
-int SlotOf(std::string_view taskName, std::size_t wordLength) {
-    if (taskName.size() < wordLength) return 0;
-    return static_cast<int>(std::clamp(ToNumber(taskName.substr(wordLength)), -1.0, 1000.0));
-}
-
-std::string Dispatcher::Field(std::string_view key) const {
-    return GetTag(reply_, key);
-}
-
-long long Dispatcher::CountField(std::string_view key) const {
-    // A list can hold no more elements than the reply has bytes; a larger
-    // count is a broken reply and must not keep the client busy for hours.
-    const double count = ToNumber(Field(key));
-    return static_cast<long long>(std::clamp(count, 0.0, static_cast<double>(reply_.size())));
-}
-
-void Dispatcher::Queue(std::string record, const std::string& taskName) {
+void Dispatcher::Queue(std::string record, std::string_view taskName) {
     queue_.QueueRequest(std::move(record), true, taskName);
 }
 
-void Dispatcher::WriteGuestData() {
-    settings_.DbWrite("GuestData", MakeTag("GNM", UserName()) + MakeTag("GHS", Field("NHSH")));
+void Dispatcher::WriteGuestData(const Reply& reply) {
+    // Not reported: it is written at every entry, and without it the next
+    // start only enters as a new guest, under a new name.
+    static_cast<void>(settings_.DbWrite(setting::kGuestData,
+                                        MakeTag(setting::kGuestName, UserName()) +
+                                            MakeTag(setting::kGuestKey, reply.ReplyField(key::kGuestKey))));
 }
 
 void Dispatcher::SetAdminMode(bool admin) {
@@ -55,75 +42,94 @@ void Dispatcher::SetAdminMode(bool admin) {
     ports_.sessionPanel.SetInvisibleBoxVisible(admin);
 }
 
-void Dispatcher::HandleReply(const std::string& /*taskId*/, const std::string& reply) {
-    reply_ = reply;
-    queue_.SetCurrentReply(reply_);
-    const std::string cmd = Field("VTD");
-    if (shuttingDown_ && cmd != "ODCHOD") return;
+void Dispatcher::HandleReply(const std::string& /*taskId*/, const std::string& text) {
+    const Reply reply(text);
+    const std::string& cmd = reply.Command();
+    if (shuttingDown_ && cmd != cmd::kLeave) return;
+    CountSuccess();
+    TakeUserScore(reply);
+    TakeNewestVersion(reply);
+    if (FailedIdentification(reply)) return;
 
+    // The fixed order: every step that matches acts.
+    NewMessages(reply);
+    if (cmd == cmd::kUpdated) return;
+    if (cmd == cmd::kUserList) UserList(reply);
+    if (cmd == cmd::kUserCount) UserCount(reply);
+    if (cmd == cmd::kEntry) Entry(reply);
+    // A list step acts when the reply carries the list's new mark; each mark
+    // is looked up once, as the lists make the reply long.
+    if (const std::string mark = reply.ReplyField(key::kPlayersMark); !mark.empty())
+        PlayersPresent(reply, mark);
+    if (const std::string mark = reply.ReplyField(key::kTop3Mark); !mark.empty()) Top3(reply, mark);
+    if (cmd == cmd::kTop100) Top100(reply);
+    if (const std::string mark = reply.ReplyField(key::kGamesMark); !mark.empty()) OpenGames(reply, mark);
+    if (const auto slot = SlotOfTask(cmd, cmd::kPostMessage)) PostedMessage(reply, *slot);
+    if (cmd == cmd::kLogin) SignIn(reply);
+    if (const auto slot = SlotOfTask(cmd, cmd::kRefreshGame); slot && !GameAnswer(reply, *slot)) return;
+    if (cmd == cmd::kCreateGame) CreatedGame(reply);
+    if (cmd == cmd::kRegister) Registration(reply);
+    if (cmd == cmd::kRefresh) LobbyRefreshed();
+    if (cmd == cmd::kLeave) DepartureAnswered();
+}
+
+void Dispatcher::CountSuccess() {
     ports_.connection.SetConnectionLight(kLightDarkGreen);
     measures_.IdleColour = kLightBrightGreen;
     measures_.SuccessScore += 1;
+}
 
-    if (const std::string usc = Field("USC"); !usc.empty()) session_.SetUsc(usc);
+void Dispatcher::TakeUserScore(const Reply& reply) {
+    if (const std::string usc = reply.ReplyField(key::kUserScore); !usc.empty()) session_.SetUsc(usc);
+}
 
-    const auto newest = static_cast<long long>(ToNumber(Field("NVR")));
+void Dispatcher::TakeNewestVersion(const Reply& reply) {
+    // A number too large for VersionNumber is still newer: it becomes the
+    // largest one, so it starts one download and no later one.
+    const long long newest = WholeNumber(reply.ReplyField(key::kNewestVersion), 0);
     if (newest != 0 && newest > versionNumber_) {
         // Raised first, so later replies with the same "NVR" start nothing.
         versionNumber_ = newest;
         ports_.update.StartUpload(true);
     }
-
-    if (Field("BADLOGIN") == "1" && cmd != "ODCHOD" && Field("UNM") == UserName()) {
-        ports_.bars.ShowError(QStringLiteral(
-            "Nastala chyba identifikace uživatele na serveru, program za 10 vteřin restartuje. Programátor "
-            "se vám tímto omlouvá za způsobené potíže. Pracuje se na odstranění této chyby."));
-        tmrRestart_->setEnabled(true);
-        return;
-    }
-
-    NewMessages();
-    if (cmd == "UPDATED") return;
-    if (cmd == "GETULST") UserList();
-    if (cmd == "GETUC") ports_.directory.SetServerUserCount(static_cast<long long>(ToNumber(Field("POCET"))));
-    if (cmd == "PRICHOD") Entry(cmd);
-    if (!Field("OLCK").empty()) PlayersPresent();
-    if (const std::string mark = Field("T3CK"); !mark.empty()) {
-        session_.SetT3Check(mark);
-        session_.SetTop3(Field("T3STR"));
-    }
-    if (cmd == "GETTOP100") session_.SetTop100(Field("T100STR"));
-    if (!Field("GLCK").empty()) OpenGames();
-    if (cmd.starts_with("POSTMSG")) PostedMessage(cmd);
-    if (cmd == "LOGIN") SignIn();
-    if (cmd.starts_with("RFSHGAME") && !GameAnswer(cmd)) return;
-    if (cmd == "CGAME") CreatedGame();
-    if (cmd == "REGISTRACE") Registration();
-    if (cmd == "REFRESH") lobby_.EnableRefresh();
-    if (cmd == "ODCHOD") ports_.process.EndProgram();
 }
 
-void Dispatcher::Entry(const std::string& cmd) {
-    const std::string co = Field("CO");
-    if (co == "OK") {
+bool Dispatcher::FailedIdentification(const Reply& reply) {
+    if (reply.ReplyField(key::kBadLogin) != value::kBadLogin || reply.Command() == cmd::kLeave ||
+        reply.ReplyField(key::kUserName) != UserName())
+        return false;
+    ports_.bars.ShowError(QStringLiteral(
+        "Nastala chyba identifikace uživatele na serveru, program za 10 vteřin restartuje. Programátor "
+        "se vám tímto omlouvá za způsobené potíže. Pracuje se na odstranění této chyby."));
+    tmrRestart_->setEnabled(true);
+    return true;
+}
+
+void Dispatcher::DepartureAnswered() {
+    ports_.process.EndProgram();
+}
+
+void Dispatcher::Entry(const Reply& reply) {
+    const std::string co = reply.ReplyField(key::kCommand);
+    if (co == value::kOk) {
         entryRequest_.clear();
-        session_.SetSessionToken(Field("CSTR"));
-        session_.SetUserName(Field("UNM"));
-        session_.SetUserType(Field("UTP"));
+        session_.SetSessionToken(reply.ReplyField(key::kNewSessionToken));
+        session_.SetUserName(reply.ReplyField(key::kUserName));
+        session_.SetUserType(reply.ReplyField(key::kUserType));
         ports_.menus.ShowSessionMenus();
-        SetAdminMode(Field("Adminn") == "2");
-        if (session_.GetUserType() == "HOST") ports_.bars.ShowLogin();
+        SetAdminMode(reply.ReplyField(key::kAdmin) == value::kAdministrator);
+        if (session_.GetUserType() == value::kGuest) ports_.bars.ShowLogin();
         lobby_.EnableRefresh();
         ports_.bars.ShowInfo();
         ports_.bars.ShowRightPanel();
         // Registered users too: signing out returns to this guest.
-        WriteGuestData();
-    } else if (co == "VERSION") {
+        WriteGuestData(reply);
+    } else if (co == value::kOutdated) {
         AskOutdatedVersion();
     } else {
-        HandleTaskFailure(cmd);
+        HandleTaskFailure(reply.Command());
     }
-    Queue(MakeTag("CO", "CHECKAV"), "CHECKAV");
+    Queue(MakeTag(key::kCommand, cmd::kCheckAvailability), cmd::kCheckAvailability);
     ports_.directory.UpdateUC();
 }
 
@@ -149,64 +155,70 @@ void Dispatcher::AskOutdatedVersion() {
     });
 }
 
-void Dispatcher::SignIn() {
-    const std::string co = Field("CO");
+void Dispatcher::SignIn(const Reply& reply) {
+    const std::string co = reply.ReplyField(key::kCommand);
     BarsPort& window = ports_.bars;
     SessionPanelPort& panel = ports_.sessionPanel;
-    if (co == "ERROR") {
-        const std::string type = Field("TYP");
-        if (type == "FILLNAME") window.ShowError(QStringLiteral("Vyplňte jméno."));
-        if (type == "BADPW") {
+    if (co == value::kError) {
+        const std::string type = reply.ReplyField(key::kErrorType);
+        if (type == value::kFillName) window.ShowError(QStringLiteral("Vyplňte jméno."));
+        if (type == value::kBadPassword) {
             window.ShowError(QStringLiteral(
                 "Špatné jméno nebo heslo. Jména ze staré verze dorvalek je nutné zaregistrovat znovu."));
         }
         window.LoginFormEnabled(true);
         return;
     }
-    if (co != "OK") {
+    if (co != value::kOk) {
         window.ShowError(QStringLiteral("Neznámá chyba."));
         window.LoginFormEnabled(true);
         return;
     }
-    const std::string type = Field("TYPE");
-    SetAdminMode(Field("Adminn") == "2");
-    session_.SetUserName(Field("NAME"));
+    const std::string type = reply.ReplyField(key::kType);
+    SetAdminMode(reply.ReplyField(key::kAdmin) == value::kAdministrator);
+    session_.SetUserName(reply.ReplyField(key::kName));
     session_.SetUserType(type);
     ports_.directory.UpdateList();
     window.HideLogin();
-    if (type == "REG") {
-        if (panel.AutoSignIn()) {
-            settings_.DbWrite("USERNAME", panel.SignInName());
-            settings_.DbWrite("PASSWORD", Encipher(panel.Password()));
+    if (type == value::kRegisteredUser) {
+        if (panel.AutoSignIn() &&
+            settings_.DbWriteMany({{setting::kUserName, panel.SignInName()},
+                                   {setting::kPassword, Encipher(panel.Password())}})) {
+            window.ShowError(QStringLiteral(
+                "Přihlášení se nepodařilo uložit, při příštím spuštění se bude nutné přihlásit znovu."));
         }
     } else {
         // Signed out: back to the stored guest, whose password is forgotten.
-        settings_.DbWrite("PASSWORD", "");
+        if (settings_.DbWrite(setting::kPassword, "")) {
+            window.ShowError(QStringLiteral(
+                "Uložené heslo se nepodařilo smazat, program se při příštím spuštění může přihlásit sám."));
+        }
         panel.ClearPassword();
         window.ShowLogin();
-        WriteGuestData();
+        WriteGuestData(reply);
         ports_.directory.UpdateUC();
     }
     window.ShowInfo();
     lobby_.RefreshSoon();
 }
 
-void Dispatcher::Registration() {
-    const std::string co = Field("CO");
+void Dispatcher::Registration(const Reply& reply) {
+    const std::string co = reply.ReplyField(key::kCommand);
     BarsPort& window = ports_.bars;
     SessionPanelPort& panel = ports_.sessionPanel;
-    if (co == "ERROR") {
-        const std::string type = Field("TYP");
-        if (type == "DB") window.ShowError(QStringLiteral("Chyba databáze, zkuste, prosím, znovu."));
-        if (type == "EXISTS") {
+    if (co == value::kError) {
+        const std::string type = reply.ReplyField(key::kErrorType);
+        if (type == value::kDatabase)
+            window.ShowError(QStringLiteral("Chyba databáze, zkuste, prosím, znovu."));
+        if (type == value::kExists) {
             window.ShowError(QStringLiteral("Jméno ") + ToQString(panel.RegistrationName()) +
                              QStringLiteral(" je již bohužel obsazeno, zvolte prosím jiné."));
         }
-        if (type == "EPW")
+        if (type == value::kBadFields)
             window.ShowError(QStringLiteral("Chyba komunikace se serverem, zkuste prosím znovu."));
         window.RegFormEnabled(true);
-    } else if (co == "REGOK") {
-        panel.SetSignInName(Field("NAME"));
+    } else if (co == value::kRegistered) {
+        panel.SetSignInName(reply.ReplyField(key::kName));
         lobby_.EnableRefresh();
         window.ShowLogin();
     }

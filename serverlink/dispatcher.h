@@ -16,6 +16,7 @@
 #include "serverlink/ports/client_ports.h"
 #include "serverlink/ports/lobby_timers_port.h"
 #include "serverlink/ports/session_port.h"
+#include "serverlink/reply.h"
 #include "serverlink/server_measures.h"
 #include "serverlink/task_queue.h"
 #include "serverlink/task_sink.h"
@@ -59,26 +60,38 @@ public:
     Timer& tmrRestart() { return *tmrRestart_; }
 
 private:
-    std::string Field(std::string_view key) const;
-    long long CountField(std::string_view key) const;
     std::string UserName() const { return session_.GetUserName(); }
-    void Queue(std::string record, const std::string& taskName);
-    void WriteGuestData();
+    void Queue(std::string record, std::string_view taskName);
+    void WriteGuestData(const Reply& reply);
+
+    // The steps of HandleReply before the fixed order.
+    void CountSuccess();
+    void TakeUserScore(const Reply& reply);
+    void TakeNewestVersion(const Reply& reply);
+    bool FailedIdentification(const Reply& reply);
 
     // Session commands.
-    void Entry(const std::string& cmd);
+    void Entry(const Reply& reply);
     void AskOutdatedVersion();
-    void SignIn();
-    void Registration();
+    void SignIn(const Reply& reply);
+    void Registration(const Reply& reply);
+    void DepartureAnswered();
 
     // Lists, messages and games.
-    void NewMessages();
-    void UserList();
-    void PlayersPresent();
-    void OpenGames();
-    void PostedMessage(const std::string& cmd);
-    bool GameAnswer(const std::string& cmd);
-    void CreatedGame();
+    void NewMessages(const Reply& reply);
+    void UserList(const Reply& reply);
+    void UserCount(const Reply& reply);
+    // `mark`: the list's new version mark, which the reply carries.
+    void PlayersPresent(const Reply& reply, const std::string& mark);
+    void Top3(const Reply& reply, const std::string& mark);
+    void Top100(const Reply& reply);
+    void OpenGames(const Reply& reply, const std::string& mark);
+    void PostedMessage(const Reply& reply, int slot);
+    // False when no game window is open in the slot: the rest of the reply
+    // is not handled.
+    bool GameAnswer(const Reply& reply, int slot);
+    void CreatedGame(const Reply& reply);
+    void LobbyRefreshed();
 
     void Reconnect();
 
@@ -96,11 +109,6 @@ private:
     std::string entryRequest_;
     bool shuttingDown_ = false;
     std::string shownMessageIds_;
-    // The reply being handled.
-    std::string reply_;
 };
-
-// The slot number after a command word: "POSTMSG12" with 7 letters → 12.
-int SlotOf(std::string_view taskName, std::size_t wordLength);
 
 }  // namespace dorva

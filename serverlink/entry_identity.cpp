@@ -1,8 +1,9 @@
 #include "serverlink/entry_identity.h"
 
 #include "foundations/cipher.h"
-#include "foundations/helpers.h"
+#include "foundations/protocol.h"
 #include "foundations/tag_record.h"
+#include "serverlink/whole_number.h"
 
 namespace dorva {
 
@@ -17,7 +18,7 @@ std::string DecipherOrEmpty(const std::string& enciphered) {
 namespace {
 
 WindowState StateFromRecord(const std::string& ws) {
-    switch (static_cast<int>(ToNumber(ws))) {
+    switch (WholeNumber(ws)) {
         case 1:
             return WindowState::Minimised;
         case 2:
@@ -32,24 +33,26 @@ WindowState StateFromRecord(const std::string& ws) {
 EntryIdentity ChooseEntryIdentity(const StoredIdentity& stored) {
     EntryIdentity identity;
     const std::string& restart = stored.restartRecord;
-    if (!restart.empty() && GetTag(restart, "UTP") == "REG") {
-        const std::string password = DecipherOrEmpty(GetTag(restart, "PS"));
-        identity.elements = MakeTag("UNM", GetTag(restart, "LOGIN")) + MakeTag("UPW", password);
+    if (!restart.empty() && GetTag(restart, setting::kRestartUserType) == value::kRegisteredUser) {
+        const std::string password = DecipherOrEmpty(GetTag(restart, setting::kRestartPassword));
+        identity.elements = MakeTag(key::kUserName, GetTag(restart, setting::kRestartLogin)) +
+                            MakeTag(key::kPassword, password);
         identity.passwordCipher = Encipher(password);
-        identity.windowState = StateFromRecord(GetTag(restart, "WS", "0"));
+        identity.windowState = StateFromRecord(GetTag(restart, setting::kRestartWindowState, "0"));
         identity.restartRecordUsed = true;
         return identity;
     }
     const std::string password = DecipherOrEmpty(stored.password);
     if (!password.empty() && stored.autoLog == 1) {
-        identity.elements = MakeTag("UNM", stored.storedUserName) + MakeTag("UPW", password);
+        identity.elements =
+            MakeTag(key::kUserName, stored.storedUserName) + MakeTag(key::kPassword, password);
         identity.passwordCipher = Encipher(password);
         identity.signInName = stored.storedUserName;
         return identity;
     }
     if (!stored.guestData.empty()) {
-        identity.elements =
-            MakeTag("UNM", GetTag(stored.guestData, "GNM")) + MakeTag("CST", GetTag(stored.guestData, "GHS"));
+        identity.elements = MakeTag(key::kUserName, GetTag(stored.guestData, setting::kGuestName)) +
+                            MakeTag(key::kSessionToken, GetTag(stored.guestData, setting::kGuestKey));
     }
     return identity;
 }

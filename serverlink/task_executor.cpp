@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "foundations/protocol.h"
 #include "foundations/tag_record.h"
 #include "foundations/windows1250.h"
 
@@ -15,8 +16,7 @@ constexpr int kMinStartChunk = 100;
 constexpr int kMinChunk = 80;
 constexpr int kMaxChunk = 512;
 constexpr int kChunkGrowth = 20;
-// A task's item carries its attempt count: 0 new, 2 after one failed
-// attempt, 4 after two. Past 3 it is dropped when it comes up.
+// An item past this attempt count is dropped when it comes up.
 constexpr int kLastAttempt = 3;
 
 std::string SecondsLeft(double elapsed) {
@@ -109,25 +109,19 @@ void TaskExecutor::Step() {
 
 void TaskExecutor::TakeTask() {
     received_.clear();
-    failed_ = false;
     status_ = Utf8ToCp1250("Neprovádí se nic");
     view_.SetConnectionLight(measures_.IdleColour);
     dwnSpeed_ = std::clamp(dwnSpeed_, kMinStartChunk, kMaxChunk);
 
-    QueueItem item = ParseQueueItem(queue_.TakeFirst());
-    currentUrl_ = std::move(item.id);
-    currentName_ = std::move(item.name);
-    retryCount_ = item.attempts;
-    if (retryCount_ > kLastAttempt) {
-        // Already failed twice: it ends here with an empty reply, which the
-        // failure handler hears of once more.
+    current_ = queue_.TakeFirst();
+    if (current_.attempts > kLastAttempt) {
         retryCount_ = 0;
-        Finish();
+        Finish(Outcome::kDropped);
         return;
     }
-    ++retryCount_;
+    retryCount_ = current_.attempts + 1;
     status_ = Utf8ToCp1250("Odesílá se požadavek...");
-    if (!transfer_.start(currentUrl_)) {
+    if (!transfer_.start(current_.id)) {
         FailAttempt();
         return;
     }
@@ -144,8 +138,9 @@ void TaskExecutor::WaitForAnswer() {
 }
 
 void TaskExecutor::StartReading() {
-    // Still no answer after 10 s, or no answer at all (refused, unreachable):
-    // the attempt failed and the task is tried again.
+    // Still no whole answer after 10 s (a silent server, or headers and then
+    // a stalled body), or no answer at all (refused, unreachable): the
+    // attempt failed and the task is tried again.
     if (transfer_.stillExecuting() || transfer_.state() == kTransferFailed) {
         FailAttempt();
         return;
@@ -174,42 +169,54 @@ void TaskExecutor::ReadPiece() {
 
 void TaskExecutor::Done() {
     measures_.ServerLag += LagChangeForDuration(SecondsSince(sentAt_));
-    exchange_ =
-        Utf8ToCp1250("Příkaz: ") + currentName_ + "\r\n\r\n" + Utf8ToCp1250("Odpověď: ") + "\r\n" + received_;
-    Finish();
+    exchange_ = Utf8ToCp1250("Příkaz: ") + current_.name + "\r\n\r\n" + Utf8ToCp1250("Odpověď: ") + "\r\n" +
+                received_;
+    Finish(Outcome::kReplied);
 }
 
 void TaskExecutor::FailAttempt() {
-    failed_ = true;
-    queue_.Requeue(MakeQueueItem(currentUrl_, currentName_, retryCount_ + 1));
-    Finish();
+    // Queued again after the second failure too: that item comes up once
+    // more only to be dropped.
+    queue_.Requeue({current_.id, current_.name, retryCount_ + 1});
+    Finish(retryCount_ >= kLastAttempt ? Outcome::kFailed : Outcome::kRetry);
 }
 
-void TaskExecutor::Finish() {
+void TaskExecutor::Finish(Outcome outcome) {
     transfer_.cancel();
-    if (failed_) {
-        if (retryCount_ >= kLastAttempt)
-            sink_.HandleTaskFailure(currentName_);
-        else
+    switch (outcome) {
+        case Outcome::kReplied:
+            Deliver();
+            break;
+        case Outcome::kRetry:
             ++measures_.ErrorCount;
-    } else {
-        const std::string reply = received_;
-        queue_.FinishTask(currentUrl_, reply);
-        queue_.SetCurrentReply(reply);
-        // A reply that arrived is never retried: it either answers this task
-        // or the task has failed.
-        if (queue_.ReplyField("VTD") == currentName_) {
-            sink_.HandleReply(currentUrl_, reply);
-        } else {
-            sink_.HandleTaskFailure(currentName_);
-            if (GetTag(reply, "ERROR") == "DBERROR") {
-                view_.ShowError(
-                    QStringLiteral("Byl zjištěn problém s databází serveru, pokud potrvá, program se "
-                                   "automaticky prepne do nouzového režimu..."));
-            }
-        }
+            break;
+        case Outcome::kFailed:
+            sink_.HandleTaskFailure(current_.name);
+            break;
+        case Outcome::kDropped:
+            // It ends as a task whose reply was empty.
+            queue_.FinishTask(current_.id, {});
+            sink_.HandleTaskFailure(current_.name);
+            break;
     }
     Settle();
+}
+
+void TaskExecutor::Deliver() {
+    std::string reply = std::move(received_);
+    received_.clear();
+    queue_.FinishTask(current_.id, reply);
+    // A reply either answers this task or the task has failed.
+    if (GetTag(reply, key::kEcho) == current_.name) {
+        sink_.HandleReply(current_.id, reply);
+        return;
+    }
+    sink_.HandleTaskFailure(current_.name);
+    if (GetTag(reply, key::kError) == value::kDatabaseError) {
+        view_.ShowError(
+            QStringLiteral("Byl zjištěn problém s databází serveru, pokud potrvá, program se "
+                           "automaticky prepne do nouzového režimu..."));
+    }
 }
 
 void TaskExecutor::Settle() {

@@ -2,8 +2,9 @@
 // Sends the queued tasks one at a time. Each tick of tmrTasksHP2 advances one
 // step (take a task, wait for the answer, read a piece of the body, finish)
 // and returns, so nothing ever waits on the network; the timer runs only
-// while a task waits or runs. Each phase of a request has 10 seconds; a task
-// gets two attempts.
+// while a task waits or runs. A request has 10 seconds for the whole answer
+// to arrive (headers alone are not an answer) and then 10 for reading it
+// out; a task gets two attempts.
 
 #include <memory>
 #include <string>
@@ -21,6 +22,14 @@ namespace dorva {
 class TaskExecutor : public TaskQueueObserver {
 public:
     enum State { kIdle = 0, kSent = 1, kResponse = 2, kReceiving = 3, kDone = 4 };
+
+    // How one attempt at a task ended.
+    enum class Outcome {
+        kReplied,  // an answer came (whatever it holds): it is never retried
+        kRetry,    // the first attempt failed; the task is queued again
+        kFailed,   // the second attempt failed: reported, and queued once more
+        kDropped,  // that last item came up: reported again, and gone
+    };
 
     static constexpr int kStartChunk = 200;
     static constexpr double kPhaseSeconds = 10;
@@ -62,7 +71,8 @@ private:
     void ReadPiece();
     void Done();
     void FailAttempt();
-    void Finish();
+    void Finish(Outcome outcome);
+    void Deliver();
     void Settle();
     void ShowLabels();
     void RunTimeTick();
@@ -79,10 +89,8 @@ private:
     bool paused_ = false;
 
     int state_ = kIdle;
-    std::string currentUrl_;
-    std::string currentName_;
-    int retryCount_ = 0;
-    bool failed_ = false;
+    QueueItem current_;   // the task being executed, as it was taken
+    int retryCount_ = 0;  // its attempt under way: 1 or 3
     double sentAt_ = 0;
     double phaseStart_ = 0;
     std::string received_;

@@ -2,6 +2,7 @@
 // sender put on hold while waiting is released, and a failed entry is tried
 // again 13 s later, for as long as the server does not accept it.
 
+#include "foundations/protocol.h"
 #include "serverlink/dispatcher.h"
 
 namespace dorva {
@@ -14,34 +15,34 @@ void Dispatcher::HandleTaskFailure(const std::string& taskName) {
     measures_.IdleColour = kLightOrange;
 
     BarsPort& window = ports_.bars;
-    if (taskName == "PRICHOD") {
+    if (taskName == cmd::kEntry) {
         tmrReconnect_->setEnabled(true);
         window.ShowError(QStringLiteral(
             "Nepodařilo se připojit k serveru, program se za chvíli pokusí připojit znovu..."));
         measures_.ServerLag = 8;
-    } else if (taskName.starts_with("POSTMSG")) {
+    } else if (const auto chatSlot = SlotOfTask(taskName, cmd::kPostMessage)) {
         // The typed text stays, ready to be sent again.
-        if (ChatPort* chat = ports_.windows.ChatWindow(SlotOf(taskName, 7))) chat->EnableInput();
-    } else if (taskName.starts_with("RFSHGAME")) {
-        if (GamePort* game = ports_.windows.GameWindow(SlotOf(taskName, 8))) game->EnableRefresh();
-    } else if (taskName == "LOGIN") {
+        if (ChatPort* chat = ports_.windows.ChatWindow(*chatSlot)) chat->EnableInput();
+    } else if (const auto gameSlot = SlotOfTask(taskName, cmd::kRefreshGame)) {
+        if (GamePort* game = ports_.windows.GameWindow(*gameSlot)) game->EnableRefresh();
+    } else if (taskName == cmd::kLogin) {
         window.LoginFormEnabled(true);
         window.ShowErrorBox(QStringLiteral("Chyba"), QStringLiteral("Nepodařilo se připojit k serveru."));
-    } else if (taskName == "REGISTRACE") {
+    } else if (taskName == cmd::kRegister) {
         window.ShowErrorBox(QStringLiteral("Chyba"),
                             QStringLiteral("Nepodařilo se připojit k serveru, zkuste prosím znovu."));
         window.RegFormEnabled(true);
-    } else if (taskName == "CGAME") {
+    } else if (taskName == cmd::kCreateGame) {
         window.ShowError(QStringLiteral("Nepodařilo se připojit k serveru"));
         window.RCFormEnabled(true);
-    } else if (taskName == "ODCHOD") {
+    } else if (taskName == cmd::kLeave) {
         ports_.process.EndProgram();
     }
 }
 
 void Dispatcher::Reconnect() {
     tmrReconnect_->setEnabled(false);
-    queue_.QueueRequest(entryRequest_, false, "PRICHOD");
+    queue_.QueueRequest(entryRequest_, false, cmd::kEntry);
 }
 
 }  // namespace dorva

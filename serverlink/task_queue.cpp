@@ -1,14 +1,12 @@
 #include "serverlink/task_queue.h"
 
 #include "foundations/files.h"
-#include "foundations/helpers.h"
+#include "foundations/protocol.h"
 #include "foundations/tag_record.h"
 
 namespace dorva {
 
 namespace {
-
-constexpr std::string_view kNameKey = "TASKTOIDXCVB";
 
 // A list mark goes into "CHCK" only as exactly one character.
 std::string Mark(const std::string& value) {
@@ -27,32 +25,14 @@ std::string AddParam(std::string_view record, std::string_view key, long long va
     return AddParam(record, key, std::to_string(value));
 }
 
-std::string MakeQueueItem(std::string_view id, std::string_view name, int attempts) {
-    std::string item(id);
-    item += MakeTag(kNameKey, name);
-    item += PadLeft(attempts, 2);
-    return item;
-}
-
-QueueItem ParseQueueItem(std::string_view item) {
-    QueueItem parsed;
-    parsed.name = GetTag(item, kNameKey);
-    std::string rest = DeleteTag(item, kNameKey);
-    const std::size_t split = rest.size() >= 2 ? rest.size() - 2 : 0;
-    parsed.attempts = static_cast<int>(ToNumber(std::string_view(rest).substr(split)));
-    rest.resize(split);
-    parsed.id = std::move(rest);
-    return parsed;
-}
-
 TaskQueue::TaskQueue(std::string serverUrl, const RequestContext& session, SecondsClock& clock)
     : serverUrl_(std::move(serverUrl)), session_(session), clock_(clock) {}
 
-std::string TaskQueue::QueueRequest(std::string record, bool login, const std::string& taskName,
+std::string TaskQueue::QueueRequest(std::string record, bool login, std::string_view taskName,
                                     bool withCheck) {
     if (withCheck) {
-        record +=
-            MakeTag("CHCK", Mark(session_.OlCheck()) + Mark(session_.GlCheck()) + Mark(session_.T3Check()));
+        record += MakeTag(key::kListMarks,
+                          Mark(session_.OlCheck()) + Mark(session_.GlCheck()) + Mark(session_.T3Check()));
     }
     ++taskCounter_;
     std::string id = ExecuteRequest(record, login, taskName);
@@ -61,21 +41,21 @@ std::string TaskQueue::QueueRequest(std::string record, bool login, const std::s
 }
 
 std::string TaskQueue::ExecuteRequest(const std::string& taskParameters, bool login,
-                                      const std::string& taskName) {
+                                      std::string_view taskName) {
     std::string address = BuildRequestUrl(taskParameters, login);
     // A queue this long means the server has not kept up for a while; what
     // waits is stale, and the senders' own timers will ask again.
     if (waiting_.size() > kMaxWaiting) waiting_.clear();
     pending_.insert(address);
-    waiting_.push_back(MakeQueueItem(address, taskName, 0));
+    waiting_.push_back({address, std::string(taskName), 0});
     if (observer_ != nullptr) observer_->TaskQueued();
     return address;
 }
 
 std::string TaskQueue::BuildRequestUrl(std::string record, bool signedRequest) const {
     if (signedRequest) {
-        record += MakeTag("CST", session_.SessionToken());
-        record += MakeTag("UNM", session_.GetUserName());
+        record += MakeTag(key::kSessionToken, session_.SessionToken());
+        record += MakeTag(key::kUserName, session_.GetUserName());
     }
     return serverUrl_ + "?REQUEST=" + PercentEncode(record);
 }
@@ -88,10 +68,6 @@ std::string TaskQueue::GetTaskResources(const std::string& taskId) const {
     return GetTaskState(taskId) ? tasksCache_ : std::string();
 }
 
-std::string TaskQueue::ReplyField(std::string_view key) const {
-    return GetTag(currentReply_, key);
-}
-
 void TaskQueue::ResetTaskQueue() {
     waiting_.clear();
     pending_.clear();
@@ -100,8 +76,8 @@ void TaskQueue::ResetTaskQueue() {
     if (observer_ != nullptr) observer_->QueueReset();
 }
 
-std::string TaskQueue::TakeFirst() {
-    std::string item = std::move(waiting_.front());
+QueueItem TaskQueue::TakeFirst() {
+    QueueItem item = std::move(waiting_.front());
     waiting_.pop_front();
     return item;
 }

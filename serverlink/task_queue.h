@@ -18,15 +18,16 @@ namespace dorva {
 std::string AddParam(std::string_view record, std::string_view key, std::string_view value);
 std::string AddParam(std::string_view record, std::string_view key, long long value);
 
-// One entry of the waiting list: the task id (its request address), the
-// task name under "TASKTOIDXCVB" and the attempt count as two digits.
+// One entry of the waiting list.
 struct QueueItem {
-    std::string id;
-    std::string name;
+    std::string id;    // the task id: its request address
+    std::string name;  // the task name, which the reply's "VTD" must echo
+    // 0 when queued, 2 after one failed attempt, 4 after two (the executor
+    // drops an item that comes up with more than 3).
     int attempts = 0;
+
+    bool operator==(const QueueItem&) const = default;
 };
-std::string MakeQueueItem(std::string_view id, std::string_view name, int attempts);
-QueueItem ParseQueueItem(std::string_view item);
 
 // Told of what changes the executor's work.
 class TaskQueueObserver {
@@ -49,10 +50,10 @@ public:
 
     // Adds "CHCK" (when withCheck), queues the record as task `taskName`
     // (signed unless `login` is false) and returns the task id.
-    std::string QueueRequest(std::string record, bool login, const std::string& taskName,
+    std::string QueueRequest(std::string record, bool login, std::string_view taskName,
                              bool withCheck = true);
     // Queues without "CHCK"; QueueRequest's last step.
-    std::string ExecuteRequest(const std::string& taskParameters, bool login, const std::string& taskName);
+    std::string ExecuteRequest(const std::string& taskParameters, bool login, std::string_view taskName);
     // The request address; a signed record first gets "CST" and "UNM".
     std::string BuildRequestUrl(std::string record, bool signedRequest) const;
 
@@ -60,11 +61,6 @@ public:
     bool GetTaskState(const std::string& taskId) const;
     // The last reply received when the task is finished, else "".
     std::string GetTaskResources(const std::string& taskId) const;
-
-    void SetCurrentReply(std::string reply) { currentReply_ = std::move(reply); }
-    const std::string& CurrentReply() const { return currentReply_; }
-    // GetTag(current reply, key), "" when absent.
-    std::string ReplyField(std::string_view key) const;
 
     // Empties the waiting list and the pending set and forgets the last
     // reply; the executor drops its transfer (the task in flight then ends
@@ -75,11 +71,11 @@ public:
     double LastRequestTime() const { return lastRequestTime_; }
     const std::string& TasksCache() const { return tasksCache_; }
     std::size_t WaitingCount() const { return waiting_.size(); }
-    const std::deque<std::string>& Waiting() const { return waiting_; }
+    const std::deque<QueueItem>& Waiting() const { return waiting_; }
 
     // The executor's side.
-    std::string TakeFirst();
-    void Requeue(std::string item) { waiting_.push_back(std::move(item)); }
+    QueueItem TakeFirst();
+    void Requeue(QueueItem item) { waiting_.push_back(std::move(item)); }
     // The task is over: no longer pending, and `reply` is the last reply.
     void FinishTask(const std::string& taskId, std::string reply);
 
@@ -89,12 +85,11 @@ private:
     SecondsClock& clock_;
     TaskQueueObserver* observer_ = nullptr;
 
-    std::deque<std::string> waiting_;
+    std::deque<QueueItem> waiting_;
     // Ids never contain "<" or ">" (they are percent-encoded), so a set of
     // ids behaves as the text of ">id<" entries it stands for.
     std::unordered_set<std::string> pending_;
     std::string tasksCache_;
-    std::string currentReply_;
     long long taskCounter_ = 0;
     double lastRequestTime_ = 0;
 };

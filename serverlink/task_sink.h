@@ -11,8 +11,8 @@ public:
     virtual ~TaskSink() = default;
 
     // The reply's "VTD" equals the task's name. `taskId` is the request
-    // address; `reply` the whole reply text, which is also the queue's
-    // current reply and GetTaskResources(taskId).
+    // address; `reply` the whole reply text, which is also
+    // GetTaskResources(taskId) until the next task ends.
     virtual void HandleReply(const std::string& taskId, const std::string& reply) = 0;
 
     // The task ended without a usable reply (its second attempt failed, its

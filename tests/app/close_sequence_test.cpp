@@ -37,8 +37,8 @@ protected:
     }
 
     bool Waiting(const std::string& command) const {
-        for (const std::string& item : client->queue().Waiting())
-            if (item.find(command) != std::string::npos) return true;
+        for (const QueueItem& item : client->queue().Waiting())
+            if (item.name.find(command) != std::string::npos) return true;
         return false;
     }
 

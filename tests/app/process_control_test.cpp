@@ -84,7 +84,7 @@ TEST(ProcessControlTest, AStartWhileTheClosingCopyWaitsForItsDepartureEnters) {
     EXPECT_EQ(secondEnds, 0);
     EXPECT_FALSE(second->window().isHidden());
     ASSERT_EQ(second->queue().WaitingCount(), 1u);
-    EXPECT_NE(second->queue().Waiting().front().find("PRICHOD"), std::string::npos);
+    EXPECT_EQ(second->queue().Waiting().front().name, "PRICHOD");
     EXPECT_TRUE(first->window().isHidden()) << "the closed window stays closed";
 }
 

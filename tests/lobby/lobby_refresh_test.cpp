@@ -23,7 +23,7 @@ protected:
     // Stands in for the executor: records when each task was queued and, when
     // asked, answers "REFRESH" at once (the dispatcher enables tmrRf).
     void TaskQueued() override {
-        const std::string name = ParseQueueItem(queue.Waiting().back()).name;
+        const std::string name = queue.Waiting().back().name;
         sent.push_back({time.now(), name});
         if (answerRefresh && name == "REFRESH") refresh.EnableRefresh();
     }

@@ -30,6 +30,19 @@ TEST_F(UserDataTest, UserLabelShowsTheNameAndTheUscInBrackets) {
     EXPECT_EQ(window.userLabel, "Petr (0)");
 }
 
+TEST_F(UserDataTest, AUscOutsideTheNumbersRangeShowsItsLimit) {
+    data.SetUserName("Eva");
+    for (const auto& [usc, shown] :
+         std::vector<std::pair<std::string, std::string>>{{"99999999999999999999", "9223372036854775807"},
+                                                          {"-99999999999999999999", "-9223372036854775808"},
+                                                          {"-12", "-12"},
+                                                          {"", "0"},
+                                                          {"1500 b", "0"}}) {
+        data.SetUsc(usc);
+        EXPECT_EQ(window.userLabel, "Eva (" + shown + ")") << usc;
+    }
+}
+
 TEST_F(UserDataTest, SignOutButtonOnlyForARegisteredUser) {
     for (const auto& [type, visible] : std::vector<std::pair<std::string, bool>>{
              {"REG", true}, {"HOST", false}, {"reg", false}, {"", false}}) {

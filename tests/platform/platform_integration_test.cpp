@@ -111,19 +111,22 @@ TEST(QtHttpTransferTest, AnswerComesAsStatusLineHeadersAndBodyPieces) {
     EXPECT_EQ(transfer.state(), kTransferClosed);
 }
 
-TEST(QtHttpTransferTest, BodyPiecesComeAsTheServerSendsThemUntilCancelled) {
+TEST(QtHttpTransferTest, HeadersAndAStalledBodyStillExecuteUntilTheWholeAnswerIsIn) {
     TinyHttpServer server;
     server.Respond("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n", "first", "later");
     QtHttpTransfer transfer;
     ASSERT_TRUE(transfer.start(server.Url("/t")));
-    ASSERT_TRUE(WaitFor([&] { return !transfer.stillExecuting(); }));
+    ASSERT_TRUE(WaitFor([&] { return transfer.state() == kTransferResponse; }));
     std::optional<std::string> piece;
     ASSERT_TRUE(WaitFor([&] { return (piece = transfer.getChunk(512)).has_value(); }));
     EXPECT_EQ(piece, "first");
     EXPECT_EQ(transfer.getChunk(512), std::nullopt);  // more is coming
+    // The server holds back the rest: the answer is not in yet.
+    EXPECT_FALSE(WaitFor([&] { return !transfer.stillExecuting(); }, 300));
+
     server.SendRest();
-    ASSERT_TRUE(WaitFor([&] { return (piece = transfer.getChunk(2)).has_value(); }));
-    EXPECT_EQ(piece, "la");
+    ASSERT_TRUE(WaitFor([&] { return !transfer.stillExecuting(); }));
+    EXPECT_EQ(transfer.getChunk(2), "la");
 
     transfer.cancel();
     EXPECT_EQ(transfer.state(), kTransferIdle);

@@ -6,6 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <limits>
+
 #include "foundations/cipher.h"
 #include "foundations/tag_record.h"
 #include "serverlink/task_executor.h"
@@ -87,15 +91,36 @@ TEST_F(ClientLifecycleTest, WithNoSettingsFileTheClientEntersAsANewGuest) {
 }
 
 TEST_F(ClientLifecycleTest, StoredPositionAndSwitchesAreRestored) {
-    settings.DbWrite("LEFT", "1500");
-    settings.DbWrite("TOP", "30");
-    settings.DbWrite("AutoLog", "0");
-    settings.DbWrite("SND", "NE");
+    ASSERT_FALSE(settings.DbWrite("LEFT", "1500"));
+    ASSERT_FALSE(settings.DbWrite("TOP", "30"));
+    ASSERT_FALSE(settings.DbWrite("AutoLog", "0"));
+    ASSERT_FALSE(settings.DbWrite("SND", "NE"));
     lifecycle.ProgramStart({});
     EXPECT_EQ(ports.window.geometry.left, 1500);
     EXPECT_EQ(ports.window.geometry.top, 30);
     EXPECT_FALSE(ports.window.autoSignIn);
     EXPECT_FALSE(ports.window.soundChecked);
+}
+
+TEST_F(ClientLifecycleTest, AStoredPositionOutsideThePixelRangeIsClamped) {
+    constexpr long long kIntMax = std::numeric_limits<int>::max();
+    constexpr long long kIntMin = std::numeric_limits<int>::min();
+    const struct {
+        std::string stored;
+        long long left;
+    } cases[] = {{"99999999999999999999", kIntMax},
+                 {"-99999999999999999999", kIntMin},
+                 {"-150", -150},
+                 {"", 300},  // absent: the window's own place
+                 {"left", 0}};
+    for (const auto& c : cases) {
+        ClientStack stack{time, clock, settings};
+        stack.ports.window.geometry.left = 300;
+        ASSERT_FALSE(settings.DbWriteMany({{"LEFT", c.stored}, {"TOP", c.stored}}));
+        stack.lifecycle.ProgramStart({});
+        EXPECT_EQ(stack.ports.window.geometry.left, c.left) << c.stored;
+        EXPECT_EQ(stack.ports.window.geometry.top, c.stored.empty() ? 0 : c.left) << c.stored;
+    }
 }
 
 struct IdentityCase {
@@ -151,7 +176,7 @@ TEST_F(ClientLifecycleTest, IdentityRulesFirstThatAppliesWins) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         DbStore store(dir.file("dorva.ddb"));
-        for (const auto& [key, value] : c.stored) store.DbWrite(key, value);
+        for (const auto& [key, value] : c.stored) ASSERT_FALSE(store.DbWrite(key, value));
         ClientStack fresh(time, clock, store);
         fresh.lifecycle.ProgramStart({});
 
@@ -164,6 +189,18 @@ TEST_F(ClientLifecycleTest, IdentityRulesFirstThatAppliesWins) {
         EXPECT_EQ(fresh.ports.window.geometry.state, c.state);
         EXPECT_EQ(fresh.ports.window.signInName, c.signInName);
     }
+}
+
+TEST_F(ClientLifecycleTest, ARestartRecordThatCannotBeRemovedIsReported) {
+    ASSERT_FALSE(settings.DbWrite("RSTR", kRegRestart));
+    ASSERT_EQ(settings.DbRead("RSTR"), kRegRestart);  // now served from the store's cache
+    // The file gives way to a folder: it still reads from the cache, but
+    // nothing can be written over it.
+    std::filesystem::remove(folder.file("dorva.ddb"));
+    std::filesystem::create_directory(folder.file("dorva.ddb"));
+    lifecycle.ProgramStart({});
+    EXPECT_EQ(EntrySent(), Versions() + "<UNM>Eva</UNM><UPW>r-pw</UPW><CHCK>   </CHCK>");
+    EXPECT_TRUE(ports.log.Has("ShowError:Záznam o restartu se nepodařilo smazat"));
 }
 
 TEST_F(ClientLifecycleTest, OnlyAnExactSlashNIsUpdateMode) {

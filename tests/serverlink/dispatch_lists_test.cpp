@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "tests/serverlink/dispatch_fixture.h"
 
 namespace dorva::test {
@@ -70,6 +72,20 @@ TEST_F(DispatchListsTest, UserListWalkAddsEachNameBetweenTheMarks) {
     ports.log.Clear();
     Reply("GETUC", MakeTag("POCET", "77"));
     EXPECT_THAT(Log(), ElementsAre("lblUC:77"));
+}
+
+TEST_F(DispatchListsTest, AUserCountOutsideItsRangeIsClamped) {
+    const std::string huge = "99999999999999999999";
+    const std::string max = std::to_string(std::numeric_limits<long long>::max());
+    ExpectEachReply("GETUC", {{MakeTag("POCET", huge), {"lblUC:" + max}},
+                              {MakeTag("POCET", "-3"), {"lblUC:0"}},
+                              {MakeTag("POCET", ""), {"lblUC:0"}},
+                              {MakeTag("POCET", "12x"), {"lblUC:0"}}});
+    ExpectEachReply("GETULST", {{MakeTag("POCET", huge),
+                                 {"lblUC:" + max, "UsersTotal:" + max, "SaveUserDirectory", "UpdateList"}},
+                                {MakeTag("POCET", "-99999999999999999999"),
+                                 {"lblUC:0", "UsersTotal:0", "SaveUserDirectory", "UpdateList"}},
+                                {"", {"lblUC:0", "UsersTotal:0", "SaveUserDirectory", "UpdateList"}}});
 }
 
 TEST_F(DispatchListsTest, PlayersListIsRebuiltAndRedrawnAfterTheLast) {

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <limits>
+
 #include "foundations/cipher.h"
 #include "tests/serverlink/dispatch_fixture.h"
 
@@ -71,6 +75,17 @@ TEST_F(DispatcherTest, OneSilentDownloadPerDistinctHigherVersion) {
     }
     EXPECT_EQ(ports.log.Count("StartUpload:silent"), 2);
     EXPECT_EQ(dispatcher.VersionNumber(), own + 7);
+}
+
+TEST_F(DispatcherTest, AVersionTooLargeForANumberIsStillNewerAndStartsOneDownload) {
+    const long long own = dispatcher.VersionNumber();
+    for (const std::string nvr : {"-99999999999999999999", "-5", "", "1e30", "x", "99999999999999999999",
+                                  "99999999999999999999", "999999999999999999999999"}) {
+        Reply("REFRESH", MakeTag("NVR", nvr));
+        EXPECT_GE(dispatcher.VersionNumber(), own) << nvr;
+    }
+    EXPECT_EQ(ports.log.Count("StartUpload:silent"), 1);
+    EXPECT_EQ(dispatcher.VersionNumber(), std::numeric_limits<long long>::max());
 }
 
 TEST_F(DispatcherTest, WhileShuttingDownOnlyTheDepartureIsHandledAndItsMessagesComeFirst) {
@@ -167,8 +182,8 @@ TEST_F(DispatcherTest, SignInReplies) {
 }
 
 TEST_F(DispatcherTest, RegisteredSignInStoresTheSignInOnlyWhenAutomaticSignInIsChecked) {
-    settings.DbWrite("USERNAME", "old");
-    settings.DbWrite("PASSWORD", Encipher("oldpw"));
+    ASSERT_FALSE(settings.DbWrite("USERNAME", "old"));
+    ASSERT_FALSE(settings.DbWrite("PASSWORD", Encipher("oldpw")));
     ports.window.signInName = " Eva ";
     ports.window.password = "tajne";
     ports.window.autoSignIn = false;
@@ -187,7 +202,7 @@ TEST_F(DispatcherTest, RegisteredSignInStoresTheSignInOnlyWhenAutomaticSignInIsC
 }
 
 TEST_F(DispatcherTest, SignOutReturnsToTheGuestAndForgetsThePassword) {
-    settings.DbWrite("PASSWORD", Encipher("tajne"));
+    ASSERT_FALSE(settings.DbWrite("PASSWORD", Encipher("tajne")));
     ports.window.password = "tajne";
     Reply("LOGIN",
           MakeTag("CO", "OK") + MakeTag("NAME", "Host_5") + MakeTag("TYPE", "HOST") + MakeTag("NHSH", "k5"));
@@ -196,6 +211,30 @@ TEST_F(DispatcherTest, SignOutReturnsToTheGuestAndForgetsThePassword) {
     EXPECT_EQ(settings.DbRead("GuestData"), "<GNM>Host_5</GNM><GHS>k5</GHS>");
     EXPECT_THAT(Log(),
                 ElementsAre("UpdateList", "HideLogin", "ShowLogin", "UpdateUC", "ShowInfo", "tmrRf.Soon"));
+}
+
+TEST_F(DispatcherTest, ASettingsFileThatCannotBeWrittenIsReportedWhereTheUserLosesTheSignIn) {
+    std::filesystem::create_directory(folder.file("dorva.ddb"));  // in the way of every write
+    ports.window.signInName = "Eva";
+    ports.window.password = "tajne";
+    ports.window.autoSignIn = true;
+    const std::string ok = MakeTag("CO", "OK") + MakeTag("NHSH", "k5");
+    const std::string notRemembered =
+        "ShowError:Přihlášení se nepodařilo uložit, při příštím spuštění se bude nutné přihlásit znovu.";
+    const std::string notForgotten =
+        "ShowError:Uložené heslo se nepodařilo smazat, program se při příštím spuštění může přihlásit sám.";
+
+    Reply("LOGIN", ok + MakeTag("NAME", "Eva") + MakeTag("TYPE", "REG"));
+    EXPECT_THAT(Log("ShowError"), ElementsAre(notRemembered));
+
+    ports.log.Clear();
+    Reply("LOGIN", ok + MakeTag("NAME", "Host_5") + MakeTag("TYPE", "HOST"));
+    EXPECT_THAT(Log("ShowError"), ElementsAre(notForgotten));
+
+    // The guest's name only: the next start makes a new guest.
+    ports.log.Clear();
+    Reply("PRICHOD", ok + MakeTag("UNM", "Host_5") + MakeTag("UTP", "HOST"));
+    EXPECT_THAT(Log("ShowError"), ElementsAre());
 }
 
 TEST_F(DispatcherTest, RegistrationReplies) {

@@ -19,9 +19,9 @@ using test::TransferScript;
 
 struct RecordingSink : TaskSink {
     struct Call {
-        std::string what;         // "reply:" + task id, or "failure:" + task name
-        std::string reply;        // the reply handed over
-        std::string lastWaiting;  // the newest waiting item at the time
+        std::string what;       // "reply:" + task id, or "failure:" + task name
+        std::string reply;      // the reply handed over
+        QueueItem lastWaiting;  // the newest waiting item at the time
     };
     explicit RecordingSink(const TaskQueue& queue) : queue(queue) {}
     void HandleReply(const std::string& taskId, const std::string& reply) override {
@@ -32,9 +32,9 @@ struct RecordingSink : TaskSink {
         calls.push_back({"reply:" + taskId, reply, LastWaiting()});
     }
     void HandleTaskFailure(const std::string& taskName) override {
-        calls.push_back({"failure:" + taskName, "", LastWaiting()});
+        calls.push_back({"failure:" + taskName, {}, LastWaiting()});
     }
-    std::string LastWaiting() const { return queue.Waiting().empty() ? "" : queue.Waiting().back(); }
+    QueueItem LastWaiting() const { return queue.Waiting().empty() ? QueueItem{} : queue.Waiting().back(); }
 
     const TaskQueue& queue;
     std::vector<Call> calls;
@@ -91,7 +91,7 @@ TEST_F(TaskExecutorTest, AReplyThatEchoesTheTaskGoesToTheDispatcherAndTheTimerSt
     EXPECT_EQ(transfer.urls(), std::vector<std::string>{id});
     EXPECT_TRUE(queue.GetTaskState(id));
     EXPECT_EQ(queue.GetTaskResources(id), reply);
-    EXPECT_EQ(queue.CurrentReply(), reply);
+    EXPECT_EQ(queue.TasksCache(), reply);
     EXPECT_EQ(view.lights, std::vector<Colour>{kLightOrange});
     EXPECT_EQ(executor.TotalDwn(),
               static_cast<long long>(reply.size() + std::string("HTTP/1.1 200 OK").size()));
@@ -114,7 +114,7 @@ TEST_F(TaskExecutorTest, AServerThatNeverAnswersGetsTwoAttemptsAndTwoFailureRepo
     EXPECT_EQ(measures.ErrorCount, 1);
     EXPECT_TRUE(sink.calls.empty());
     ASSERT_EQ(queue.WaitingCount(), 1u);
-    EXPECT_EQ(queue.Waiting().front(), MakeQueueItem(id, "REFRESH", 2));
+    EXPECT_EQ(queue.Waiting().front(), (QueueItem{id, "REFRESH", 2}));
     EXPECT_GE(transfer.cancels(), 1);
 
     time.advance(30'000);
@@ -122,7 +122,7 @@ TEST_F(TaskExecutorTest, AServerThatNeverAnswersGetsTwoAttemptsAndTwoFailureRepo
                                                  "failure:REFRESH"}));
     // The second time-out reports and re-queues with "04"; that item is
     // dropped when it comes up, and reported once more.
-    EXPECT_EQ(sink.calls[1].lastWaiting, MakeQueueItem(id, "REFRESH", 4));
+    EXPECT_EQ(sink.calls[1].lastWaiting, (QueueItem{id, "REFRESH", 4}));
     EXPECT_EQ(transfer.urls(), (std::vector<std::string>{id, transfer.urls()[1], id}));
     EXPECT_EQ(queue.WaitingCount(), 0u);
     EXPECT_TRUE(queue.GetTaskState(id));
@@ -130,13 +130,46 @@ TEST_F(TaskExecutorTest, AServerThatNeverAnswersGetsTwoAttemptsAndTwoFailureRepo
     EXPECT_FALSE(executor.tmrTasksHP2().enabled());
 }
 
-TEST_F(TaskExecutorTest, AnAnswerWithinTenSecondsIsTakenALaterOneIsRetried) {
+TEST_F(TaskExecutorTest, HeadersAtOnceAndThenAStalledBodyAreCutOffAndRetriedAsSilenceIs) {
+    transfer.Expect(TransferScript::Headers(50));
+    transfer.Expect(TransferScript::Headers(50));
+    const std::string id = Queue("REFRESH");
+
+    time.advance(9'900);
+    EXPECT_EQ(executor.ExecState(), TaskExecutor::kSent);
+    time.advance(300);  // 10.2 s: cut off like a silent server, and sent again
+    EXPECT_EQ(measures.ErrorCount, 1);
+    EXPECT_TRUE(sink.calls.empty());
+    EXPECT_EQ(transfer.urls(), (std::vector<std::string>{id, id}));
+
+    time.advance(30'000);
+    ASSERT_EQ(Calls(), (std::vector<std::string>{"failure:REFRESH", "failure:REFRESH"}));
+    EXPECT_EQ(sink.calls[0].lastWaiting, (QueueItem{id, "REFRESH", 4}));
+    EXPECT_EQ(transfer.urls().size(), 2u);
+    EXPECT_EQ(queue.WaitingCount(), 0u);
+}
+
+TEST_F(TaskExecutorTest, AnAnswerCompleteWithinTenSecondsIsTakenALaterOneIsRetried) {
+    // The headers come at once in the last two; only the end of the body
+    // counts.
+    const auto slowBody = [](std::int64_t end) {
+        TransferScript script = TransferScript::Headers(100);
+        script.pieces = {{100, Echo("GETGL", "<GLCK>")}, {end, "x</GLCK>"}};
+        script.answeredAfter = end;
+        return script;
+    };
     const struct {
-        std::int64_t answerAfter;
+        TransferScript first;
         std::size_t starts;
         long long errors;
-    } cases[] = {{9'000, 1, 0}, {9'990, 1, 0}, {10'100, 2, 1}, {60'000, 2, 1}};
+    } cases[] = {{TransferScript::Answer(Echo("GETGL"), 9'000), 1, 0},
+                 {TransferScript::Answer(Echo("GETGL"), 9'990), 1, 0},
+                 {TransferScript::Answer(Echo("GETGL"), 10'100), 2, 1},
+                 {TransferScript::Answer(Echo("GETGL"), 60'000), 2, 1},
+                 {slowBody(9'900), 1, 0},
+                 {slowBody(10'100), 2, 1}};
     for (const auto& c : cases) {
+        const std::int64_t end = *c.first.answeredAfter;
         test::ManualScheduler caseTime;
         SecondsClock caseClock{caseTime.clockSource()};
         TaskQueue caseQueue{"http://h/t", session, caseClock};
@@ -144,20 +177,23 @@ TEST_F(TaskExecutorTest, AnAnswerWithinTenSecondsIsTakenALaterOneIsRetried) {
         ServerMeasures caseMeasures;
         RecordingSink caseSink{caseQueue};
         TaskExecutor caseExecutor{caseQueue, caseTransfer, caseTime, caseClock, caseMeasures, caseSink, view};
-        caseTransfer.Expect(TransferScript::Answer(Echo("GETGL"), c.answerAfter));
+        caseTransfer.Expect(c.first);
         caseTransfer.Expect(TransferScript::Answer(Echo("GETGL"), 100));
         caseQueue.QueueRequest(MakeTag("CO", "GETGL"), true, "GETGL");
         caseTime.advance(40'000);
-        EXPECT_EQ(caseTransfer.urls().size(), c.starts) << c.answerAfter;
-        EXPECT_EQ(caseMeasures.ErrorCount, c.errors) << c.answerAfter;
-        ASSERT_EQ(caseSink.calls.size(), 1u) << c.answerAfter;
-        EXPECT_EQ(caseSink.calls[0].what.substr(0, 6), "reply:") << c.answerAfter;
+        EXPECT_EQ(caseTransfer.urls().size(), c.starts) << end;
+        EXPECT_EQ(caseMeasures.ErrorCount, c.errors) << end;
+        ASSERT_EQ(caseSink.calls.size(), 1u) << end;
+        EXPECT_EQ(caseSink.calls[0].what.substr(0, 6), "reply:") << end;
     }
 }
 
-TEST_F(TaskExecutorTest, ABodyStillArrivingAfterTenSecondsIsDispatchedAsFarAsItCame) {
+TEST_F(TaskExecutorTest, ABodyStillBeingReadAfterTenSecondsIsDispatchedAsFarAsItCame) {
+    // The answer is complete at once, but reading it out takes longer than
+    // its 10 s.
     TransferScript script = TransferScript::Headers(100);
     script.pieces = {{200, Echo("RFSHGAME1", "<QREF>")}, {9'000, "1X2"}, {10'300, "</QREF>"}};
+    script.answeredAfter = 100;
     transfer.Expect(script);
     const std::string id = Queue("RFSHGAME1");
     time.advance(30'000);

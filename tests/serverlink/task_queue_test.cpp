@@ -1,5 +1,7 @@
 #include "serverlink/task_queue.h"
 
+#include "serverlink/reply.h"
+
 #include <gtest/gtest.h>
 
 #include "foundations/files.h"
@@ -62,11 +64,7 @@ TEST_F(TaskQueueTest, QueuedItemsCarryNameAndAttemptCount) {
     time.advance(5000);
     const std::string id = Queue("RFSHGAME2");
     ASSERT_EQ(queue.WaitingCount(), 1u);
-    EXPECT_EQ(queue.Waiting().front(), id + "<TASKTOIDXCVB>RFSHGAME2</TASKTOIDXCVB>00");
-    const QueueItem item = ParseQueueItem(MakeQueueItem(id, "RFSHGAME2", 4));
-    EXPECT_EQ(item.id, id);
-    EXPECT_EQ(item.name, "RFSHGAME2");
-    EXPECT_EQ(item.attempts, 4);
+    EXPECT_EQ(queue.Waiting().front(), (QueueItem{id, "RFSHGAME2", 0}));
     EXPECT_EQ(queue.TaskCounter(), 1);
     EXPECT_DOUBLE_EQ(queue.LastRequestTime(), clock.ClockSeconds());
     EXPECT_EQ(AddParam("<CO>UPDATED</CO>", "LV", 200040003LL), "<CO>UPDATED</CO><LV>200040003</LV>");
@@ -79,7 +77,7 @@ TEST_F(TaskQueueTest, MoreThanFiftyWaitingItemsAreDroppedBeforeTheNextOne) {
 
     const std::string last = Queue("GETGL");
     ASSERT_EQ(queue.WaitingCount(), 1u);
-    EXPECT_EQ(ParseQueueItem(queue.Waiting().front()).name, "GETGL");
+    EXPECT_EQ(queue.Waiting().front().name, "GETGL");
     // The dropped tasks are never reported; they stay pending.
     EXPECT_FALSE(queue.GetTaskState(fiftyFirst));
     EXPECT_EQ(queue.TaskCounter(), 52);
@@ -96,10 +94,19 @@ TEST_F(TaskQueueTest, AFinishedTaskGivesTheLastReplyAPendingOneNothing) {
     EXPECT_EQ(queue.GetTaskResources(first), "<VTD>GETOL</VTD>");
     EXPECT_EQ(queue.GetTaskResources(second), "");
     EXPECT_EQ(queue.GetTaskResources("never queued"), "<VTD>GETOL</VTD>");
+}
 
-    queue.SetCurrentReply("<VTD>POSTMSG7</VTD><ADDED>1</ADDED>");
-    EXPECT_EQ(queue.ReplyField("vtd"), "POSTMSG7");
-    EXPECT_EQ(queue.ReplyField("DTM"), "");
+TEST(ReplyTest, FieldsAreFoundWithoutRegardToCaseAndAMissingOneIsEmpty) {
+    const std::string text =
+        "<VTD>POSTMSG7</VTD><ADDED>1</ADDED><CNT>99999999999999999999</CNT><GCNT>-2</GCNT>";
+    const Reply reply(text);
+    EXPECT_EQ(reply.Command(), "POSTMSG7");
+    EXPECT_EQ(reply.ReplyField("vtd"), "POSTMSG7");
+    EXPECT_EQ(reply.ReplyField("DTM"), "");
+    // A list never counts more elements than the reply has bytes.
+    EXPECT_EQ(reply.CountField("CNT"), static_cast<long long>(text.size()));
+    EXPECT_EQ(reply.CountField("GCNT"), 0);
+    EXPECT_EQ(reply.CountField("ADDED"), 1);
 }
 
 TEST_F(TaskQueueTest, ResetEmptiesTheWaitingListThePendingSetAndTheLastReply) {

@@ -24,10 +24,7 @@ inline std::string RequestRecord(const std::string& url) {
 
 inline std::vector<QueuedRequest> QueuedRequests(const TaskQueue& queue) {
     std::vector<QueuedRequest> out;
-    for (const auto& item : queue.Waiting()) {
-        QueueItem parsed = ParseQueueItem(item);
-        out.push_back({parsed.name, RequestRecord(parsed.id)});
-    }
+    for (const QueueItem& item : queue.Waiting()) out.push_back({item.name, RequestRecord(item.id)});
     return out;
 }
 

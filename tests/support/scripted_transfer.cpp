@@ -7,6 +7,7 @@ namespace dorva::test {
 TransferScript TransferScript::Answer(std::string body, std::int64_t after) {
     TransferScript script = Headers(after);
     script.pieces.emplace_back(after, std::move(body));
+    script.answeredAfter = after;
     return script;
 }
 
@@ -47,8 +48,15 @@ bool ScriptedTransfer::HeadersIn() const {
     return active_ && current_.headersAfter && time_.now() >= startedAt_ + *current_.headersAfter;
 }
 
+bool ScriptedTransfer::Answered() const {
+    // A refused connection ends the transfer when the headers would have come.
+    const std::optional<std::int64_t> over =
+        current_.refused ? current_.headersAfter : current_.answeredAfter;
+    return active_ && over && time_.now() >= startedAt_ + *over;
+}
+
 bool ScriptedTransfer::stillExecuting() const {
-    return active_ && !HeadersIn();
+    return active_ && !Answered();
 }
 
 std::string ScriptedTransfer::headers() const {
@@ -68,7 +76,7 @@ std::optional<std::string> ScriptedTransfer::getChunk(std::size_t max) {
         buffer_.erase(0, n);
         return piece;
     }
-    if (nextPiece_ < current_.pieces.size()) return std::nullopt;
+    if (nextPiece_ < current_.pieces.size() || !Answered()) return std::nullopt;
     closed_ = true;
     return std::string();
 }

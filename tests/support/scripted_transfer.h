@@ -1,7 +1,8 @@
 #pragma once
 // A scripted HttpTransfer on the virtual time of a ManualScheduler: each
 // start() plays the next script (when the headers come, which body pieces
-// come when, or a failure), and the test reads back what was asked.
+// come when, when the whole answer is in, or a failure), and the test reads
+// back what was asked.
 
 #include <cstdint>
 #include <deque>
@@ -26,13 +27,18 @@ struct TransferScript {
     // Body pieces with their arrival in milliseconds after start(), in time
     // order; a piece never arrives before the headers.
     std::vector<std::pair<std::int64_t, std::string>> pieces;
+    // Milliseconds after start() when the whole answer is in and the transfer
+    // stops running; never when empty (the server stalls after what it
+    // sent). Pieces timed later than this are read out slowly from an answer
+    // that is already complete.
+    std::optional<std::int64_t> answeredAfter;
 
     // The whole body `body` arrives with the headers, `after` ms after start.
     static TransferScript Answer(std::string body, std::int64_t after = 0);
     static TransferScript NoAnswer() { return {}; }
     static TransferScript StartFails();
     static TransferScript Refused(std::int64_t after = 0);
-    // Headers `after` ms after start, and no body yet.
+    // Headers `after` ms after start, and then the body stalls.
     static TransferScript Headers(std::int64_t after);
 };
 
@@ -59,6 +65,7 @@ public:
 
 private:
     bool HeadersIn() const;
+    bool Answered() const;
     void Drop();
 
     const ManualScheduler& time_;
