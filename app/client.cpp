@@ -47,7 +47,7 @@ Client::Client(ClientOptions options)
     : options_(std::move(options)),
       timers_(TimersOf(options_, ownTimers_)),
       transfer_(TransferOf(options_, ownTransfer_)),
-      clock_(timers_.clockSource()),
+      clock_(timers_.ClockSource()),
       settings_(PathJoin(options_.programFolder, "dorva.ddb")) {
     window_ = std::make_unique<frmH>(timers_);
     process_ = std::make_unique<ProcessControl>(options_.programFolder, options_.endProgram,
@@ -95,13 +95,13 @@ void Client::WireWindow() {
     window_->SetCloseSteps(std::move(steps));
 
     frmH* window = window_.get();
-    QObject::connect(window, &frmH::autoLoginClicked, window,
+    QObject::connect(window, &frmH::AutoLoginClicked, window,
                      [this](bool checked) { windowSettings_.AutoLogToggled(checked); });
-    QObject::connect(window, &frmH::soundToggled, window,
+    QObject::connect(window, &frmH::SoundToggled, window,
                      [this](bool on) { windowSettings_.SoundToggled(on); });
-    QObject::connect(window, &frmH::activated, window,
+    QObject::connect(window, &frmH::Activated, window,
                      [this] { windowSettings_.WindowActivated(window_->NativeHandle()); });
-    QObject::connect(window, &frmH::top100Requested, window, [this] {
+    QObject::connect(window, &frmH::Top100Requested, window, [this] {
         window_->ShowStats();
         queue_->QueueRequest(MakeTag(key::kCommand, cmd::kTop100), true, std::string(cmd::kTop100));
     });

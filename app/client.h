@@ -50,15 +50,15 @@ public:
     // Program_Start with the command line's arguments (without the program).
     void Start(const std::vector<std::string>& arguments);
 
-    frmH& window() { return *window_; }
-    DbStore& settings() { return settings_; }
-    UserData& session() { return *session_; }
-    TaskQueue& queue() { return *queue_; }
-    Dispatcher& dispatcher() { return *dispatcher_; }
-    LobbyRefresh& lobby() { return *lobby_; }
-    const TaskExecutor& executor() const { return *executor_; }
-    ClientLifecycle& lifecycle() { return *lifecycle_; }
-    const ProcessControl& process() const { return *process_; }
+    frmH& Window() { return *window_; }
+    DbStore& Settings() { return settings_; }
+    UserData& Session() { return *session_; }
+    TaskQueue& Queue() { return *queue_; }
+    Dispatcher& ReplyDispatcher() { return *dispatcher_; }
+    LobbyRefresh& Lobby() { return *lobby_; }
+    const TaskExecutor& Executor() const { return *executor_; }
+    ClientLifecycle& Lifecycle() { return *lifecycle_; }
+    const ProcessControl& Process() const { return *process_; }
 
 private:
     void WireWindow();

@@ -26,7 +26,7 @@ int main(int argc, char* argv[]) {
 
     // A restarting copy starts its successor minimised; start-up may then
     // still set the state the restart record keeps.
-    if (dorva::TakeStartMinimised()) client.window().SetWindowState(dorva::WindowState::Minimised);
+    if (dorva::TakeStartMinimised()) client.Window().SetWindowState(dorva::WindowState::Minimised);
 
     // A termination signal closes the client as its window's close does.
     // One that comes while the client is already on its way out (closed,
@@ -34,14 +34,14 @@ int main(int argc, char* argv[]) {
     // settings are saved and the farewell is under way, and a terminal's
     // Ctrl+C followed by the run script's SIGTERM must not cut it short.
     dorva::TerminationSignals termination;
-    QObject::connect(&termination, &dorva::TerminationSignals::received, &app, [&client](int) {
-        if (client.dispatcher().ShuttingDown() || client.process().Ended()) return;
-        client.window().close();
+    QObject::connect(&termination, &dorva::TerminationSignals::Received, &app, [&client](int) {
+        if (client.ReplyDispatcher().ShuttingDown() || client.Process().Ended()) return;
+        client.Window().close();
     });
 
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
     client.Start(arguments);
-    if (client.process().Ended()) return 0;
+    if (client.Process().Ended()) return 0;
     return QApplication::exec();
 }

@@ -12,7 +12,7 @@ namespace dorva {
 ProcessControl::ProcessControl(const std::string& programFolder, std::function<void()> endProgram,
                                std::function<void()> showRequested)
     : folder_(QString::fromStdString(programFolder)), instance_(folder_), endProgram_(std::move(endProgram)) {
-    QObject::connect(&instance_, &SingleInstance::showRequested, &instance_,
+    QObject::connect(&instance_, &SingleInstance::ShowRequested, &instance_,
                      [show = std::move(showRequested)] {
                          if (show) show();
                      });

@@ -8,9 +8,13 @@ namespace dorva {
 
 DecipherError::DecipherError() : std::runtime_error("Zašifrovaný řetězec by zřejmě poškozen.") {}
 
-const char* DecipherError::source() const { return "Neplatná šifra!"; }
+const char* DecipherError::Source() const {
+    return "Neplatná šifra!";
+}
 
-const char* DecipherError::description() const { return what(); }
+const char* DecipherError::Description() const {
+    return what();
+}
 
 std::string Encipher(std::string_view plain) {
     std::string result;
@@ -32,10 +36,14 @@ long long HexPrefix(std::string_view group) {
     long long v = 0;
     for (const char c : group) {
         int d;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else break;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else
+            break;
         v = v * 16 + d;
     }
     return v;

@@ -13,9 +13,9 @@ class DecipherError : public std::runtime_error {
 public:
     DecipherError();
     static constexpr int kNumber = 65000;
-    int number() const { return kNumber; }
-    const char* source() const;       // "Neplatná šifra!" (UTF-8)
-    const char* description() const;  // "Zašifrovaný řetězec by zřejmě poškozen."
+    int Number() const { return kNumber; }
+    const char* Source() const;       // "Neplatná šifra!" (UTF-8)
+    const char* Description() const;  // "Zašifrovaný řetězec by zřejmě poškozen."
 };
 
 // One group of 6 upper-case hex digits per character: the running sum of the

@@ -20,21 +20,21 @@ LobbyRefresh::LobbyRefresh(TaskQueue& queue, UserData& session, SecondsClock& cl
       windows_(windows),
       players_(players),
       tray_(tray),
-      tmrRf_(timers.createTimer()),
-      tmrRLD_(timers.createTimer()),
-      tmrCatchError_(timers.createTimer()) {
-    tmrRf_->setInterval(kLoadInterval);
+      tmrRf_(timers.CreateTimer()),
+      tmrRLD_(timers.CreateTimer()),
+      tmrCatchError_(timers.CreateTimer()) {
+    tmrRf_->SetInterval(kLoadInterval);
     tmrRf_->onTick = [this] { RefreshTick(); };
-    tmrRLD_->setInterval(kListLoaderInterval);
+    tmrRLD_->SetInterval(kListLoaderInterval);
     tmrRLD_->onTick = [this] { ListLoaderTick(); };
-    tmrRLD_->setEnabled(true);
-    tmrCatchError_->setInterval(kWatchdogInterval);
+    tmrRLD_->SetEnabled(true);
+    tmrCatchError_->SetInterval(kWatchdogInterval);
     tmrCatchError_->onTick = [this] { WatchdogTick(); };
-    tmrCatchError_->setEnabled(true);
+    tmrCatchError_->SetEnabled(true);
 }
 
 void LobbyRefresh::EnableRefresh() {
-    tmrRf_->setEnabled(true);
+    tmrRf_->SetEnabled(true);
 }
 
 void LobbyRefresh::RefreshSoon() {
@@ -42,15 +42,15 @@ void LobbyRefresh::RefreshSoon() {
 }
 
 void LobbyRefresh::RefreshAfter(int ms) {
-    tmrRf_->setEnabled(false);
-    tmrRf_->setInterval(ms);
-    tmrRf_->setEnabled(true);
+    tmrRf_->SetEnabled(false);
+    tmrRf_->SetInterval(ms);
+    tmrRf_->SetEnabled(true);
 }
 
 void LobbyRefresh::StopLobbyTimers() {
-    tmrRf_->setEnabled(false);
-    tmrRLD_->setEnabled(false);
-    tmrCatchError_->setEnabled(false);
+    tmrRf_->SetEnabled(false);
+    tmrRLD_->SetEnabled(false);
+    tmrCatchError_->SetEnabled(false);
 }
 
 bool LobbyRefresh::Invisible() const {
@@ -60,7 +60,7 @@ bool LobbyRefresh::Invisible() const {
 void LobbyRefresh::RefreshTick() {
     if (session_.GetUserName().empty()) return;
     // Any request of the last half interval brought the lobby's news too.
-    if (clock_.ClockSeconds() < queue_.LastRequestTime() + tmrRf_->interval() / 2.0 / 1000.0) return;
+    if (clock_.ClockSeconds() < queue_.LastRequestTime() + tmrRf_->Interval() / 2.0 / 1000.0) return;
     const auto interval = [this] {
         return WholeNumber(session_.RefreshTag(), 0, std::numeric_limits<int>::max());
     };
@@ -73,9 +73,9 @@ void LobbyRefresh::RefreshTick() {
         record += MakeTag(key::kAway, value::kYes);
         next = Invisible() ? kInvisibleAwayInterval : kAwayInterval;
     }
-    tmrRf_->setInterval(next);
+    tmrRf_->SetInterval(next);
     // Off until the reply (or another event) enables it again.
-    tmrRf_->setEnabled(false);
+    tmrRf_->SetEnabled(false);
     queue_.QueueRequest(std::move(record), true, cmd::kRefresh);
 }
 
@@ -83,13 +83,13 @@ void LobbyRefresh::ListLoaderTick() {
     if (session_.GetUserName().empty()) return;
     if (!olP_) queue_.QueueRequest(MakeTag(key::kCommand, cmd::kPlayers), true, cmd::kPlayers);
     if (!glP_) queue_.QueueRequest(MakeTag(key::kCommand, cmd::kGames), true, cmd::kGames);
-    if (olP_ && glP_) tmrRLD_->setEnabled(false);
+    if (olP_ && glP_) tmrRLD_->SetEnabled(false);
 }
 
 void LobbyRefresh::WatchdogTick() {
     const bool named = !session_.GetUserName().empty();
-    if (named && clock_.ClockSeconds() > queue_.LastRequestTime() + kIdleSeconds) tmrRf_->setEnabled(true);
-    if (named && !tmrRf_->enabled() && windows_.GameCount() == 0) tmrRf_->setEnabled(true);
+    if (named && clock_.ClockSeconds() > queue_.LastRequestTime() + kIdleSeconds) tmrRf_->SetEnabled(true);
+    if (named && !tmrRf_->Enabled() && windows_.GameCount() == 0) tmrRf_->SetEnabled(true);
 }
 
 void LobbyRefresh::UpdateTT() {

@@ -8,7 +8,7 @@
 
 namespace dorva {
 
-// The numbers state() reports. A transfer goes kRequesting → kResponse →
+// The numbers State() reports. A transfer goes kRequesting → kResponse →
 // kClosed when the server answers (any HTTP status is an answer), or
 // kRequesting → kFailed when no answer comes at the connection level
 // (refused, unreachable, host not found, ...).
@@ -27,26 +27,26 @@ public:
     // Starts a GET of `url` (bytes, already percent-encoded), dropping any
     // transfer under way. False when it cannot even start (a malformed
     // address): the request-failed error.
-    virtual bool start(const std::string& url) = 0;
+    virtual bool Start(const std::string& url) = 0;
 
-    // True from start() until the whole answer (headers and body) is in or
+    // True from Start() until the whole answer (headers and body) is in or
     // the request has failed. Headers followed by a stalled body are still
     // executing: the answer is not there yet.
-    virtual bool stillExecuting() const = 0;
+    virtual bool StillExecuting() const = 0;
 
     // The status line as received ("HTTP/1.1 200 OK") and then one
     // "Name: value" line per header, joined by CR LF; empty before the answer.
-    virtual std::string headers() const = 0;
+    virtual std::string Headers() const = 0;
 
     // The next piece of the body, at most `max` bytes, of what has arrived.
     // std::nullopt: nothing new yet but more is coming; "": the body is
     // exhausted (or there is no transfer).
-    virtual std::optional<std::string> getChunk(std::size_t max) = 0;
+    virtual std::optional<std::string> GetChunk(std::size_t max) = 0;
 
     // Drops the transfer: afterwards the transfer is idle as if new.
-    virtual void cancel() = 0;
+    virtual void Cancel() = 0;
 
-    virtual int state() const = 0;
+    virtual int State() const = 0;
 };
 
 }  // namespace dorva

@@ -17,11 +17,11 @@ bool IsFollowedRedirect(int status) {
 QtHttpTransfer::QtHttpTransfer() = default;
 
 QtHttpTransfer::~QtHttpTransfer() {
-    cancel();
+    Cancel();
 }
 
-bool QtHttpTransfer::start(const std::string& url) {
-    cancel();
+bool QtHttpTransfer::Start(const std::string& url) {
+    Cancel();
     const QUrl address = QUrl::fromEncoded(QByteArray::fromStdString(url), QUrl::StrictMode);
     const QString scheme = address.scheme();
     if (!address.isValid() || address.host().isEmpty() ||
@@ -63,13 +63,13 @@ void QtHttpTransfer::Finished() {
         state_ = kTransferFailed;
 }
 
-bool QtHttpTransfer::stillExecuting() const {
+bool QtHttpTransfer::StillExecuting() const {
     // The answer is whole only when the reply has finished; until then the
     // body may still stall.
     return state_ == kTransferRequesting || (state_ == kTransferResponse && !finished_);
 }
 
-std::optional<std::string> QtHttpTransfer::getChunk(std::size_t max) {
+std::optional<std::string> QtHttpTransfer::GetChunk(std::size_t max) {
     if (state_ != kTransferResponse) return std::string();
     if (reply_->bytesAvailable() > 0) {
         if (max == 0) return std::nullopt;
@@ -80,7 +80,7 @@ std::optional<std::string> QtHttpTransfer::getChunk(std::size_t max) {
     return std::string();
 }
 
-void QtHttpTransfer::cancel() {
+void QtHttpTransfer::Cancel() {
     listener_.reset();
     if (reply_ != nullptr) {
         reply_->abort();

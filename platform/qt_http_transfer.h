@@ -19,12 +19,12 @@ public:
     QtHttpTransfer(const QtHttpTransfer&) = delete;
     QtHttpTransfer& operator=(const QtHttpTransfer&) = delete;
 
-    bool start(const std::string& url) override;
-    bool stillExecuting() const override;
-    std::string headers() const override { return headers_; }
-    std::optional<std::string> getChunk(std::size_t max) override;
-    void cancel() override;
-    int state() const override { return state_; }
+    bool Start(const std::string& url) override;
+    bool StillExecuting() const override;
+    std::string Headers() const override { return headers_; }
+    std::optional<std::string> GetChunk(std::size_t max) override;
+    void Cancel() override;
+    int State() const override { return state_; }
 
 private:
     void TakeHeaders();

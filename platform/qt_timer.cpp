@@ -11,12 +11,12 @@ QtTimer::QtTimer() {
     });
 }
 
-void QtTimer::setInterval(int ms) {
+void QtTimer::SetInterval(int ms) {
     interval_ = ms;
     if (enabled_) Restart();
 }
 
-void QtTimer::setEnabled(bool on) {
+void QtTimer::SetEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;
     if (on)
@@ -35,11 +35,11 @@ void QtTimer::Restart() {
     timer_.start(interval_);
 }
 
-std::unique_ptr<Timer> QtTimerFactory::createTimer() {
+std::unique_ptr<Timer> QtTimerFactory::CreateTimer() {
     return std::make_unique<QtTimer>();
 }
 
-SecondsClock::Source QtTimerFactory::clockSource() const {
+SecondsClock::Source QtTimerFactory::ClockSource() const {
     return SystemLocalTime;
 }
 

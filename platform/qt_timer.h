@@ -11,10 +11,10 @@ class QtTimer : public Timer {
 public:
     QtTimer();
 
-    void setInterval(int ms) override;
-    int interval() const override { return interval_; }
-    void setEnabled(bool on) override;
-    bool enabled() const override { return enabled_; }
+    void SetInterval(int ms) override;
+    int Interval() const override { return interval_; }
+    void SetEnabled(bool on) override;
+    bool Enabled() const override { return enabled_; }
 
 private:
     void Restart();
@@ -26,8 +26,8 @@ private:
 
 class QtTimerFactory : public TimerFactory {
 public:
-    std::unique_ptr<Timer> createTimer() override;
-    SecondsClock::Source clockSource() const override;
+    std::unique_ptr<Timer> CreateTimer() override;
+    SecondsClock::Source ClockSource() const override;
 };
 
 }  // namespace dorva

@@ -10,7 +10,7 @@ namespace dorva {
 
 namespace {
 
-QString SocketName(const QString& programFolder) {
+QString SocketNameFor(const QString& programFolder) {
     // The folder's path can be longer than a socket name may be; its hash is
     // not. The user's id keeps two users of one shared folder apart.
     const QByteArray key = QDir(programFolder).absolutePath().toUtf8() + '\n' +
@@ -22,14 +22,14 @@ QString SocketName(const QString& programFolder) {
 }  // namespace
 
 SingleInstance::SingleInstance(const QString& programFolder, QObject* parent)
-    : QObject(parent), name_(SocketName(programFolder)) {
+    : QObject(parent), name_(SocketNameFor(programFolder)) {
     // Only this user may knock.
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = server_.nextPendingConnection()) {
             socket->disconnectFromServer();
             socket->deleteLater();
-            emit showRequested();
+            emit ShowRequested();
         }
     });
 }

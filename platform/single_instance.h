@@ -29,11 +29,11 @@ public:
     // seconds, so a start in those seconds is not turned away.
     void Release();
 
-    const QString& socketName() const { return name_; }
+    const QString& SocketName() const { return name_; }
 
 signals:
     // A later copy asked this one to show its window.
-    void showRequested();
+    void ShowRequested();
 
 private:
     QString name_;

@@ -65,7 +65,7 @@ void TerminationSignals::Drain() {
     for (;;) {
         const ssize_t count = ::read(sockets_[1], bytes, sizeof bytes);
         if (count <= 0) break;
-        for (ssize_t i = 0; i < count; ++i) emit received(bytes[i]);
+        for (ssize_t i = 0; i < count; ++i) emit Received(bytes[i]);
     }
 }
 

@@ -25,11 +25,11 @@ public:
 
     // False when the socket pair or a handler could not be set up; the
     // signals then keep their default action.
-    bool installed() const { return installed_; }
+    bool Installed() const { return installed_; }
 
 signals:
     // One per signal that arrived, on the thread that owns this object.
-    void received(int signal);
+    void Received(int signal);
 
 private:
     void Drain();

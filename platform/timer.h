@@ -18,12 +18,12 @@ public:
     // While enabled, the countdown starts again from now with the new interval;
     // so "disable, set interval, enable" and a plain change of interval both
     // give a full new interval. An interval of 0 never fires.
-    virtual void setInterval(int ms) = 0;
-    virtual int interval() const = 0;
+    virtual void SetInterval(int ms) = 0;
+    virtual int Interval() const = 0;
 
     // Enabling starts a full interval; enabling an enabled timer changes nothing.
-    virtual void setEnabled(bool on) = 0;
-    virtual bool enabled() const = 0;
+    virtual void SetEnabled(bool on) = 0;
+    virtual bool Enabled() const = 0;
 
     // Runs to completion on the user-interface thread. It may change this timer
     // (or any other); the next tick is then counted from that change.
@@ -35,10 +35,10 @@ public:
     virtual ~TimerFactory() = default;
 
     // A new timer, disabled, with an interval of 0.
-    virtual std::unique_ptr<Timer> createTimer() = 0;
+    virtual std::unique_ptr<Timer> CreateTimer() = 0;
 
     // What ClockSeconds reads, on the same time line as the timers.
-    virtual SecondsClock::Source clockSource() const = 0;
+    virtual SecondsClock::Source ClockSource() const = 0;
 };
 
 }  // namespace dorva

@@ -108,7 +108,7 @@ void ClientLifecycle::StartUpdateMode() {
     ports_.process.HoldInstance();
     ports_.window.ShowWindow();
     lobby_.StopLobbyTimers();
-    dispatcher_.tmrReconnect().setEnabled(false);
+    dispatcher_.tmrReconnect().SetEnabled(false);
     ports_.update.StartUpload(false);
     executor_.SetPaused(true);
 }
@@ -130,7 +130,7 @@ void ClientLifecycle::SaveRestartState() {
 }
 
 void ClientLifecycle::RestartTick() {
-    dispatcher_.tmrRestart().setEnabled(false);
+    dispatcher_.tmrRestart().SetEnabled(false);
     SaveRestartState();
     restart_ = 1;
     // Its close handler sees the restart and sends no "ODCHOD".

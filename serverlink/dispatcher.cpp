@@ -18,11 +18,11 @@ Dispatcher::Dispatcher(TaskQueue& queue, ServerMeasures& measures, SessionPort& 
       ports_(ports),
       settings_(settings),
       productSite_(std::move(productSite)),
-      tmrReconnect_(timers.createTimer()),
-      tmrRestart_(timers.createTimer()) {
-    tmrReconnect_->setInterval(kReconnectMs);
+      tmrReconnect_(timers.CreateTimer()),
+      tmrRestart_(timers.CreateTimer()) {
+    tmrReconnect_->SetInterval(kReconnectMs);
     tmrReconnect_->onTick = [this] { Reconnect(); };
-    tmrRestart_->setInterval(kRestartMs);
+    tmrRestart_->SetInterval(kRestartMs);
 }
 
 void Dispatcher::Queue(std::string record, std::string_view taskName) {
@@ -101,7 +101,7 @@ bool Dispatcher::FailedIdentification(const Reply& reply) {
     ports_.bars.ShowError(QStringLiteral(
         "Nastala chyba identifikace uživatele na serveru, program za 10 vteřin restartuje. Programátor "
         "se vám tímto omlouvá za způsobené potíže. Pracuje se na odstranění této chyby."));
-    tmrRestart_->setEnabled(true);
+    tmrRestart_->SetEnabled(true);
     return true;
 }
 
@@ -148,7 +148,7 @@ void Dispatcher::AskOutdatedVersion() {
         }
         ports_.bars.ShowErrorLabel();
         lobby_.StopLobbyTimers();
-        tmrReconnect_->setEnabled(false);
+        tmrReconnect_->SetEnabled(false);
         ports_.update.StartUpload(true);
         ports_.bars.ShowError(
             QStringLiteral("Tato verze programu je již zastaralá. Je nutné provést aktualizaci."));
@@ -181,9 +181,8 @@ void Dispatcher::SignIn(const Reply& reply) {
     ports_.directory.UpdateList();
     window.HideLogin();
     if (type == value::kRegisteredUser) {
-        if (panel.AutoSignIn() &&
-            settings_.DbWriteMany({{setting::kUserName, panel.SignInName()},
-                                   {setting::kPassword, Encipher(panel.Password())}})) {
+        if (panel.AutoSignIn() && settings_.DbWriteMany({{setting::kUserName, panel.SignInName()},
+                                                         {setting::kPassword, Encipher(panel.Password())}})) {
             window.ShowError(QStringLiteral(
                 "Přihlášení se nepodařilo uložit, při příštím spuštění se bude nutné přihlásit znovu."));
         }

@@ -34,18 +34,18 @@ TaskExecutor::TaskExecutor(TaskQueue& queue, HttpTransfer& transfer, TimerFactor
       measures_(measures),
       sink_(sink),
       view_(view),
-      tmrTasksHP2_(timers.createTimer()),
-      tmrRunTime_(timers.createTimer()),
+      tmrTasksHP2_(timers.CreateTimer()),
+      tmrRunTime_(timers.CreateTimer()),
       startTime_(clock.ClockSeconds()) {
     queue_.SetObserver(this);
     tmrTasksHP2_->onTick = [this] { Tick(); };
-    tmrTasksHP2_->setInterval(1);
+    tmrTasksHP2_->SetInterval(1);
     // The first tick shows the labels (availability "0%") and stops the
     // timer until a task is queued.
-    tmrTasksHP2_->setEnabled(true);
+    tmrTasksHP2_->SetEnabled(true);
     tmrRunTime_->onTick = [this] { RunTimeTick(); };
-    tmrRunTime_->setInterval(1000);
-    tmrRunTime_->setEnabled(true);
+    tmrRunTime_->SetInterval(1000);
+    tmrRunTime_->SetEnabled(true);
 }
 
 TaskExecutor::~TaskExecutor() {
@@ -54,11 +54,11 @@ TaskExecutor::~TaskExecutor() {
 
 void TaskExecutor::SetPaused(bool paused) {
     paused_ = paused;
-    tmrTasksHP2_->setEnabled(!paused);
+    tmrTasksHP2_->SetEnabled(!paused);
 }
 
 void TaskExecutor::TaskQueued() {
-    if (!paused_) tmrTasksHP2_->setEnabled(true);
+    if (!paused_) tmrTasksHP2_->SetEnabled(true);
 }
 
 void TaskExecutor::QueueReset() {
@@ -66,13 +66,13 @@ void TaskExecutor::QueueReset() {
     startTime_ = clock_.ClockSeconds();
     // The task in flight runs on against an idle transfer and ends with what
     // it had received.
-    transfer_.cancel();
+    transfer_.Cancel();
 }
 
 void TaskExecutor::Tick() {
     if (paused_ || (state_ == kIdle && queue_.WaitingCount() == 0)) {
         ShowLabels();
-        tmrTasksHP2_->setEnabled(false);
+        tmrTasksHP2_->SetEnabled(false);
         return;
     }
     try {
@@ -121,7 +121,7 @@ void TaskExecutor::TakeTask() {
     }
     retryCount_ = current_.attempts + 1;
     status_ = Utf8ToCp1250("Odesílá se požadavek...");
-    if (!transfer_.start(current_.id)) {
+    if (!transfer_.Start(current_.id)) {
         FailAttempt();
         return;
     }
@@ -134,25 +134,25 @@ void TaskExecutor::TakeTask() {
 void TaskExecutor::WaitForAnswer() {
     const double elapsed = SecondsSince(phaseStart_);
     status_ = "Timeout: " + SecondsLeft(elapsed);
-    if (!transfer_.stillExecuting() || elapsed > kPhaseSeconds) state_ = kResponse;
+    if (!transfer_.StillExecuting() || elapsed > kPhaseSeconds) state_ = kResponse;
 }
 
 void TaskExecutor::StartReading() {
     // Still no whole answer after 10 s (a silent server, or headers and then
     // a stalled body), or no answer at all (refused, unreachable): the
     // attempt failed and the task is tried again.
-    if (transfer_.stillExecuting() || transfer_.state() == kTransferFailed) {
+    if (transfer_.StillExecuting() || transfer_.State() == kTransferFailed) {
         FailAttempt();
         return;
     }
     status_ = Utf8ToCp1250("Začíná příjem dat.");
     phaseStart_ = clock_.ClockSeconds();
-    totalDwn_ += static_cast<long long>(transfer_.headers().size());
+    totalDwn_ += static_cast<long long>(transfer_.Headers().size());
     state_ = kReceiving;
 }
 
 void TaskExecutor::ReadPiece() {
-    const std::optional<std::string> piece = transfer_.getChunk(static_cast<std::size_t>(dwnSpeed_));
+    const std::optional<std::string> piece = transfer_.GetChunk(static_cast<std::size_t>(dwnSpeed_));
     if (piece) {
         // A piece that has arrived is handed over at once, so every piece
         // lets the next one be larger.
@@ -182,7 +182,7 @@ void TaskExecutor::FailAttempt() {
 }
 
 void TaskExecutor::Finish(Outcome outcome) {
-    transfer_.cancel();
+    transfer_.Cancel();
     switch (outcome) {
         case Outcome::kReplied:
             Deliver();

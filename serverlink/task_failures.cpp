@@ -16,7 +16,7 @@ void Dispatcher::HandleTaskFailure(const std::string& taskName) {
 
     BarsPort& window = ports_.bars;
     if (taskName == cmd::kEntry) {
-        tmrReconnect_->setEnabled(true);
+        tmrReconnect_->SetEnabled(true);
         window.ShowError(QStringLiteral(
             "Nepodařilo se připojit k serveru, program se za chvíli pokusí připojit znovu..."));
         measures_.ServerLag = 8;
@@ -41,7 +41,7 @@ void Dispatcher::HandleTaskFailure(const std::string& taskName) {
 }
 
 void Dispatcher::Reconnect() {
-    tmrReconnect_->setEnabled(false);
+    tmrReconnect_->SetEnabled(false);
     queue_.QueueRequest(entryRequest_, false, cmd::kEntry);
 }
 

@@ -26,7 +26,7 @@ constexpr int kGames = 10;
 struct Client {
     LeanPorts ports;
     LeanTimers timers;
-    SecondsClock clock{timers.clockSource()};
+    SecondsClock clock{timers.ClockSource()};
     UserData session{ports.window};
     TaskQueue queue{"http://127.0.0.1:8080/tracker.php", session, clock};
     LobbyRefresh lobby{queue,        session,       clock,         timers,    ports.window,

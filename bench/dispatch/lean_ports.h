@@ -10,10 +10,10 @@ namespace dorva::bench {
 
 class LeanTimer : public Timer {
 public:
-    void setInterval(int ms) override { interval_ = ms; }
-    int interval() const override { return interval_; }
-    void setEnabled(bool on) override { enabled_ = on; }
-    bool enabled() const override { return enabled_; }
+    void SetInterval(int ms) override { interval_ = ms; }
+    int Interval() const override { return interval_; }
+    void SetEnabled(bool on) override { enabled_ = on; }
+    bool Enabled() const override { return enabled_; }
 
 private:
     int interval_ = 0;
@@ -22,8 +22,8 @@ private:
 
 class LeanTimers : public TimerFactory {
 public:
-    std::unique_ptr<Timer> createTimer() override { return std::make_unique<LeanTimer>(); }
-    SecondsClock::Source clockSource() const override {
+    std::unique_ptr<Timer> CreateTimer() override { return std::make_unique<LeanTimer>(); }
+    SecondsClock::Source ClockSource() const override {
         return [] { return LocalTime{}; };
     }
 };

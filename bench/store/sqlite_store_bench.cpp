@@ -27,7 +27,7 @@ GameRecord Game(long long id) {
 
 void BM_AddMove(benchmark::State& state) {
     dorva::test::TempDir dir;
-    SqliteStore store(dir.file("tracker.db"));
+    SqliteStore store(dir.File("tracker.db"));
     GameRecord game = Game(1);
     store.StartBoard(game);
     for (auto _ : state) {

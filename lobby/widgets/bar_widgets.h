@@ -19,8 +19,8 @@ public:
 
     SlideBar(Edge edge, int fullSize, QWidget* parent = nullptr);
 
-    QWidget* content() const { return content_; }
-    int fullSize() const { return fullSize_; }
+    QWidget* Content() const { return content_; }
+    int FullSize() const { return fullSize_; }
     // The animated size: height of a top or bottom bar, width of a side bar.
     void SetSize(int size);
     int Size() const;
@@ -44,7 +44,7 @@ class CaptionTab : public QWidget {
 public:
     explicit CaptionTab(const QString& text, QWidget* parent = nullptr);
 
-    QString text() const { return text_; }
+    QString Text() const { return text_; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -65,7 +65,7 @@ public:
     explicit StatusLamp(QWidget* parent = nullptr);
 
     void SetColour(const QColor& colour);
-    QColor colour() const { return colour_; }
+    QColor Colour() const { return colour_; }
     QSize sizeHint() const override { return {12, 12}; }
 
 protected:
@@ -82,7 +82,7 @@ public:
     explicit LinkLabel(const QString& text, QWidget* parent = nullptr);
 
 signals:
-    void clicked();
+    void Clicked();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -113,7 +113,7 @@ public:
     void SetMenusVisible(bool players, bool settings, bool msgs, bool games);
     bool SoundEnabled() const;
 
-    QMdiArea* mdiArea() const { return mdi_; }
+    QMdiArea* MdiArea() const { return mdi_; }
 
     // lblGCnt, the count of open games over the games list.
     void SetGameCountLabel(const QString& text);
@@ -123,20 +123,20 @@ public:
     void SetTipRed(int index, bool red);
 
 signals:
-    void loginClicked();
-    void registerClicked();
-    void createGameClicked();
-    void signOutClicked();
-    void autoLoginClicked(bool checked);
-    void invisibleClicked(bool checked);
-    void top100Requested();
-    void sendMessageRequested();
+    void LoginClicked();
+    void RegisterClicked();
+    void CreateGameClicked();
+    void SignOutClicked();
+    void AutoLoginClicked(bool checked);
+    void InvisibleClicked(bool checked);
+    void Top100Requested();
+    void SendMessageRequested();
     // The user toggled "Povolit zvuky" (not start-up setting the mark).
-    void soundToggled(bool on);
+    void SoundToggled(bool on);
     // The window became the active one.
-    void activated();
+    void Activated();
     // Any change of the window state (minimised, restored, ...): away mode.
-    void windowStateChanged(Qt::WindowStates state);
+    void WindowStateChanged(Qt::WindowStates state);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -180,7 +180,7 @@ private:
 
     TimerFactory& timers_;
     SecondsClock::Source clock_;
-    Controls c_{};
+    Controls widgets_{};
     QMdiArea* mdi_ = nullptr;
     std::unique_ptr<SlideIn> showLogin_, showReg_, showInfo_, showRightPanel_, showStats_;
     std::unique_ptr<ErrorBarCycle> errorBar_;

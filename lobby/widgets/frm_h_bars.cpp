@@ -58,7 +58,7 @@ QPushButton* frmH::ColumnButton(const QString& text, QWidget* parent) const {
 }
 
 void frmH::BuildLoginBar() {
-    QWidget* content = c_.pctLogin->content();
+    QWidget* content = widgets_.pctLogin->Content();
     QHBoxLayout* row = BarRow(content);
     row->addWidget(new CaptionTab(QStringLiteral("Přihlašte se..."), content), 0, Qt::AlignVCenter);
 
@@ -66,50 +66,52 @@ void frmH::BuildLoginBar() {
     form->setContentsMargins(4, 1, 0, 1);
     form->setHorizontalSpacing(5);
     form->setVerticalSpacing(0);
-    c_.txtUnm = Box(content, 32, 110);
-    c_.txtPW = Box(content, 32, 110, true);
-    c_.ckSP = new QCheckBox(QStringLiteral("Přihlašovat automaticky"), content);
-    c_.ckSP->setFont(SmallFont());
+    widgets_.txtUnm = Box(content, 32, 110);
+    widgets_.txtPW = Box(content, 32, 110, true);
+    widgets_.ckSP = new QCheckBox(QStringLiteral("Přihlašovat automaticky"), content);
+    widgets_.ckSP->setFont(SmallFont());
     form->addWidget(Label(QStringLiteral("Jméno:"), content), 0, 0);
-    form->addWidget(c_.txtUnm, 0, 1);
+    form->addWidget(widgets_.txtUnm, 0, 1);
     form->addWidget(Label(QStringLiteral("Heslo:"), content), 0, 2);
-    form->addWidget(c_.txtPW, 0, 3);
-    form->addWidget(c_.ckSP, 1, 1, 1, 3);
+    form->addWidget(widgets_.txtPW, 0, 3);
+    form->addWidget(widgets_.ckSP, 1, 1, 1, 3);
     row->addLayout(form);
 
-    c_.lblInfo = Label(QStringLiteral("Pokud ještě nemáte svoje uživatelské jméno, zaregistrujte se, abyste "
-                                      "mohli být zobrazováni v žebříčku nejlepších hráčů!"),
-                       content);
-    c_.lblInfo->setWordWrap(true);
-    c_.lblInfo->setFont(SmallFont());
-    c_.lblInfo->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
-    c_.lblInfo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    c_.lblInfo->setMinimumWidth(120);
-    row->addWidget(c_.lblInfo, 1);
+    widgets_.lblInfo =
+        Label(QStringLiteral("Pokud ještě nemáte svoje uživatelské jméno, zaregistrujte se, abyste "
+                             "mohli být zobrazováni v žebříčku nejlepších hráčů!"),
+              content);
+    widgets_.lblInfo->setWordWrap(true);
+    widgets_.lblInfo->setFont(SmallFont());
+    widgets_.lblInfo->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+    widgets_.lblInfo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    widgets_.lblInfo->setMinimumWidth(120);
+    row->addWidget(widgets_.lblInfo, 1);
 
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
     column->setContentsMargins(0, 2, 0, 1);
-    c_.cmdLogin = ColumnButton(QStringLiteral("Přihlásit se..."), content);
-    c_.lblNewAccount = new LinkLabel(QStringLiteral("Zaregistrovat se"), content);
-    c_.lblNewAccount->setFont([&] {
+    widgets_.cmdLogin = ColumnButton(QStringLiteral("Přihlásit se..."), content);
+    widgets_.lblNewAccount = new LinkLabel(QStringLiteral("Zaregistrovat se"), content);
+    widgets_.lblNewAccount->setFont([&] {
         QFont f = SmallFont();
         f.setUnderline(true);
         return f;
     }());
-    column->addWidget(c_.cmdLogin);
-    column->addWidget(c_.lblNewAccount, 0, Qt::AlignHCenter);
+    column->addWidget(widgets_.cmdLogin);
+    column->addWidget(widgets_.lblNewAccount, 0, Qt::AlignHCenter);
     row->addLayout(column);
 
-    connect(c_.lblNewAccount, &LinkLabel::clicked, this, [this] { ShowRegistration(); });
-    connect(c_.cmdLogin, &QPushButton::clicked, this, [this] { emit loginClicked(); });
-    connect(c_.txtUnm, &QLineEdit::returnPressed, c_.cmdLogin, &QPushButton::click);
-    connect(c_.txtPW, &QLineEdit::returnPressed, c_.cmdLogin, &QPushButton::click);
-    connect(c_.ckSP, &QCheckBox::clicked, this, [this](bool checked) { emit autoLoginClicked(checked); });
+    connect(widgets_.lblNewAccount, &LinkLabel::Clicked, this, [this] { ShowRegistration(); });
+    connect(widgets_.cmdLogin, &QPushButton::clicked, this, [this] { emit LoginClicked(); });
+    connect(widgets_.txtUnm, &QLineEdit::returnPressed, widgets_.cmdLogin, &QPushButton::click);
+    connect(widgets_.txtPW, &QLineEdit::returnPressed, widgets_.cmdLogin, &QPushButton::click);
+    connect(widgets_.ckSP, &QCheckBox::clicked, this,
+            [this](bool checked) { emit AutoLoginClicked(checked); });
 }
 
 void frmH::BuildRegistrationBar() {
-    QWidget* content = c_.pctReg->content();
+    QWidget* content = widgets_.pctReg->Content();
     QHBoxLayout* row = BarRow(content, 1, 1);
     auto* tabColumn = new QVBoxLayout;
     tabColumn->setContentsMargins(0, 2, 0, 0);
@@ -120,10 +122,10 @@ void frmH::BuildRegistrationBar() {
     auto* form = new QGridLayout;
     form->setHorizontalSpacing(6);
     form->setVerticalSpacing(1);
-    c_.txtRegName = Box(content, 20, 118);
-    c_.txtRegPW1 = Box(content, 32, 118, true);
-    c_.txtRegPW2 = Box(content, 32, 118, true);
-    c_.txtEmail = Box(content, 20, 118);
+    widgets_.txtRegName = Box(content, 20, 118);
+    widgets_.txtRegPW1 = Box(content, 32, 118, true);
+    widgets_.txtRegPW2 = Box(content, 32, 118, true);
+    widgets_.txtEmail = Box(content, 20, 118);
     const QString tips[5] = {
         QStringLiteral("Povolena pouze písmena, číslice, podtržítko, tečka a zavináč. Max. 20 znaků."),
         QStringLiteral("Délka 1-32 znaků. Uloženo bude zašifrováno, tzn. nikdo další ho neuvidí."),
@@ -133,19 +135,19 @@ void frmH::BuildRegistrationBar() {
                        "ostatních z programu."),
     };
     for (int i = 0; i < 5; ++i) {
-        c_.lblTip[i] = Label(tips[i], nullptr);
-        c_.lblTip[i]->setWordWrap(true);
-        c_.lblTip[i]->setFont(SmallFont());
+        widgets_.lblTip[i] = Label(tips[i], nullptr);
+        widgets_.lblTip[i]->setWordWrap(true);
+        widgets_.lblTip[i]->setFont(SmallFont());
     }
-    const std::pair<const char*, QLineEdit*> rows[4] = {{"Jméno:", c_.txtRegName},
-                                                        {"Heslo:", c_.txtRegPW1},
-                                                        {"Heslo znovu:", c_.txtRegPW2},
-                                                        {"E-mail:", c_.txtEmail}};
+    const std::pair<const char*, QLineEdit*> rows[4] = {{"Jméno:", widgets_.txtRegName},
+                                                        {"Heslo:", widgets_.txtRegPW1},
+                                                        {"Heslo znovu:", widgets_.txtRegPW2},
+                                                        {"E-mail:", widgets_.txtEmail}};
     const int tipOfRow[4] = {0, 1, 2, 4};
     for (int r = 0; r < 4; ++r) {
         form->addWidget(Label(QString::fromUtf8(rows[r].first), content), r, 0);
         form->addWidget(rows[r].second, r, 1);
-        QLabel* tip = c_.lblTip[tipOfRow[r]];
+        QLabel* tip = widgets_.lblTip[tipOfRow[r]];
         tip->setParent(content);
         tip->setFixedHeight(22);
         tip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -159,18 +161,18 @@ void frmH::BuildRegistrationBar() {
     side->setContentsMargins(8, 2, 0, 1);
     side->setSpacing(2);
     auto* sex = new QHBoxLayout;
-    c_.optMuz = new QRadioButton(QStringLiteral("Muž"), content);
-    c_.optZena = new QRadioButton(QStringLiteral("Žena"), content);
-    QPalette blue = c_.optMuz->palette();
+    widgets_.optMuz = new QRadioButton(QStringLiteral("Muž"), content);
+    widgets_.optZena = new QRadioButton(QStringLiteral("Žena"), content);
+    QPalette blue = widgets_.optMuz->palette();
     blue.setColor(QPalette::WindowText, QColor(0, 0, 192));
-    c_.optMuz->setPalette(blue);
-    QPalette red = c_.optZena->palette();
+    widgets_.optMuz->setPalette(blue);
+    QPalette red = widgets_.optZena->palette();
     red.setColor(QPalette::WindowText, QColor(192, 0, 0));
-    c_.optZena->setPalette(red);
-    c_.optMuz->setChecked(true);
+    widgets_.optZena->setPalette(red);
+    widgets_.optMuz->setChecked(true);
     sex->addWidget(Label(QStringLiteral("Pohlaví:"), content));
-    sex->addWidget(c_.optMuz);
-    sex->addWidget(c_.optZena);
+    sex->addWidget(widgets_.optMuz);
+    sex->addWidget(widgets_.optZena);
     sex->addStretch();
     side->addLayout(sex);
     QLabel* note = Label(QStringLiteral("Další údaje můžete vyplnit po prvním přihlášení."), content);
@@ -181,67 +183,68 @@ void frmH::BuildRegistrationBar() {
     side->addStretch();
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(7);
-    c_.cmdBack = ColumnButton(QStringLiteral("Zpět"), content);
-    c_.cmdBack->setFixedWidth(kBackWidth);
-    c_.cmdReg = ColumnButton(QStringLiteral("Pokračovat"), content);
-    buttons->addWidget(c_.cmdBack);
-    buttons->addWidget(c_.cmdReg);
+    widgets_.cmdBack = ColumnButton(QStringLiteral("Zpět"), content);
+    widgets_.cmdBack->setFixedWidth(kBackWidth);
+    widgets_.cmdReg = ColumnButton(QStringLiteral("Pokračovat"), content);
+    buttons->addWidget(widgets_.cmdBack);
+    buttons->addWidget(widgets_.cmdReg);
     side->addLayout(buttons);
     row->addLayout(side);
 
-    connect(c_.cmdBack, &QPushButton::clicked, this, [this] { ShowLogin(); });
-    connect(c_.cmdReg, &QPushButton::clicked, this, [this] { emit registerClicked(); });
-    for (QLineEdit* box : {c_.txtRegName, c_.txtRegPW1, c_.txtRegPW2, c_.txtEmail}) {
-        connect(box, &QLineEdit::returnPressed, c_.cmdReg, &QPushButton::click);
+    connect(widgets_.cmdBack, &QPushButton::clicked, this, [this] { ShowLogin(); });
+    connect(widgets_.cmdReg, &QPushButton::clicked, this, [this] { emit RegisterClicked(); });
+    for (QLineEdit* box : {widgets_.txtRegName, widgets_.txtRegPW1, widgets_.txtRegPW2, widgets_.txtEmail}) {
+        connect(box, &QLineEdit::returnPressed, widgets_.cmdReg, &QPushButton::click);
     }
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), c_.pctReg);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), widgets_.pctReg);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, c_.cmdBack, &QPushButton::click);
-    for (QLineEdit* box : {c_.txtRegName, c_.txtRegPW1, c_.txtRegPW2}) box->installEventFilter(this);
+    connect(escape, &QShortcut::activated, widgets_.cmdBack, &QPushButton::click);
+    for (QLineEdit* box : {widgets_.txtRegName, widgets_.txtRegPW1, widgets_.txtRegPW2})
+        box->installEventFilter(this);
 }
 
 void frmH::BuildErrorBar() {
-    QWidget* content = c_.pctError->content();
+    QWidget* content = widgets_.pctError->Content();
     QHBoxLayout* row = BarRow(content);
     row->addWidget(new CaptionTab(QStringLiteral("Chyba"), content), 0, Qt::AlignVCenter);
-    c_.lblTime = Label(QStringLiteral("0:00:00"), content);
-    row->addWidget(c_.lblTime);
-    c_.lblError = Label(QString(), content);
-    c_.lblError->setWordWrap(true);
-    c_.lblError->setAlignment(Qt::AlignCenter);
-    c_.lblError->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    widgets_.lblTime = Label(QStringLiteral("0:00:00"), content);
+    row->addWidget(widgets_.lblTime);
+    widgets_.lblError = Label(QString(), content);
+    widgets_.lblError->setWordWrap(true);
+    widgets_.lblError->setAlignment(Qt::AlignCenter);
+    widgets_.lblError->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QFont bold = font();
     bold.setBold(true);
-    c_.lblError->setFont(bold);
-    QPalette red = c_.lblError->palette();
+    widgets_.lblError->setFont(bold);
+    QPalette red = widgets_.lblError->palette();
     red.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    c_.lblError->setPalette(red);
-    row->addWidget(c_.lblError, 1);
-    c_.cmdErrOk = ColumnButton(QStringLiteral("OK"), content);
-    row->addWidget(c_.cmdErrOk);
-    connect(c_.cmdErrOk, &QPushButton::clicked, this, [this] { errorBar_->Dismiss(); });
+    widgets_.lblError->setPalette(red);
+    row->addWidget(widgets_.lblError, 1);
+    widgets_.cmdErrOk = ColumnButton(QStringLiteral("OK"), content);
+    row->addWidget(widgets_.cmdErrOk);
+    connect(widgets_.cmdErrOk, &QPushButton::clicked, this, [this] { errorBar_->Dismiss(); });
 }
 
 void frmH::BuildButtonBars() {
-    QWidget* games = c_.pctGames->content();
+    QWidget* games = widgets_.pctGames->Content();
     QHBoxLayout* gamesRow = BarRow(games);
     gamesRow->addWidget(new CaptionTab(QStringLiteral("Otevřené hry"), games), 0, Qt::AlignVCenter);
-    c_.gameButtonArea = new QWidget(games);
-    gamesRow->addWidget(c_.gameButtonArea, 1);
+    widgets_.gameButtonArea = new QWidget(games);
+    gamesRow->addWidget(widgets_.gameButtonArea, 1);
 
-    QWidget* chats = c_.pctMSGs->content();
+    QWidget* chats = widgets_.pctMSGs->Content();
     QHBoxLayout* chatsRow = BarRow(chats);
     auto* tab = new CaptionTab(QStringLiteral("Soukromý chat"), chats);
     QFont small = SmallFont();
     small.setBold(true);
     tab->setFont(small);
     chatsRow->addWidget(tab, 0, Qt::AlignVCenter);
-    c_.chatButtonArea = new QWidget(chats);
-    chatsRow->addWidget(c_.chatButtonArea, 1);
+    widgets_.chatButtonArea = new QWidget(chats);
+    chatsRow->addWidget(widgets_.chatButtonArea, 1);
 }
 
 void frmH::BuildStatusBar() {
-    QWidget* content = c_.pctInfo->content();
+    QWidget* content = widgets_.pctInfo->Content();
     QHBoxLayout* row = BarRow(content, 3, 3);
     row->setContentsMargins(6, 3, kRightMargin - 5, 3);
 
@@ -251,19 +254,21 @@ void frmH::BuildStatusBar() {
     auto* serverHead = new QHBoxLayout;
     serverHead->setSpacing(6);
     serverHead->addWidget(new CaptionTab(QStringLiteral("Server"), content));
-    c_.shSm = new StatusLamp(content);
-    serverHead->addWidget(c_.shSm);
+    widgets_.shSm = new StatusLamp(content);
+    serverHead->addWidget(widgets_.shSm);
     serverHead->addStretch();
     server->addLayout(serverHead, 0, 0, 1, 4);
-    c_.lblSrvD = Label(QStringLiteral("0%"), content);
-    c_.lblSrvO = Label(QStringLiteral("normální"), content);
+    widgets_.lblSrvD = Label(QStringLiteral("0%"), content);
+    widgets_.lblSrvO = Label(QStringLiteral("normální"), content);
     // Room for the longest values, so the labels after them never jump.
-    c_.lblSrvD->setMinimumWidth(c_.lblSrvD->fontMetrics().horizontalAdvance(QStringLiteral("100%")) + 8);
-    c_.lblSrvO->setMinimumWidth(c_.lblSrvO->fontMetrics().horizontalAdvance(QStringLiteral("normální")) + 4);
+    widgets_.lblSrvD->setMinimumWidth(
+        widgets_.lblSrvD->fontMetrics().horizontalAdvance(QStringLiteral("100%")) + 8);
+    widgets_.lblSrvO->setMinimumWidth(
+        widgets_.lblSrvO->fontMetrics().horizontalAdvance(QStringLiteral("normální")) + 4);
     server->addWidget(Label(QStringLiteral("Dostupnost:"), content), 1, 0);
-    server->addWidget(c_.lblSrvD, 1, 1);
+    server->addWidget(widgets_.lblSrvD, 1, 1);
     server->addWidget(Label(QStringLiteral("Odezva:"), content), 1, 2);
-    server->addWidget(c_.lblSrvO, 1, 3);
+    server->addWidget(widgets_.lblSrvO, 1, 3);
     server->setRowStretch(2, 1);
     row->addLayout(server);
 
@@ -275,23 +280,23 @@ void frmH::BuildStatusBar() {
     row->addWidget(new CaptionTab(QStringLiteral("Nejlepší hráči"), content), 0, Qt::AlignTop);
     auto* places = new QVBoxLayout;
     places->setSpacing(0);
-    c_.lblPlace[0] = nullptr;
+    widgets_.lblPlace[0] = nullptr;
     for (int i = 1; i <= 3; ++i) {
-        c_.lblPlace[i] = Label(QStringLiteral("(zjišťuji...)"), content);
-        c_.lblPlace[i]->setFont(SmallFont());
-        places->addWidget(c_.lblPlace[i]);
+        widgets_.lblPlace[i] = Label(QStringLiteral("(zjišťuji...)"), content);
+        widgets_.lblPlace[i]->setFont(SmallFont());
+        places->addWidget(widgets_.lblPlace[i]);
     }
     row->addLayout(places, 1);
 
-    c_.ckInvisible = new QCheckBox(QStringLiteral("i"), content);
-    c_.ckInvisible->setVisible(false);
-    row->addWidget(c_.ckInvisible);
-    connect(c_.ckInvisible, &QCheckBox::clicked, this,
-            [this](bool checked) { emit invisibleClicked(checked); });
+    widgets_.ckInvisible = new QCheckBox(QStringLiteral("i"), content);
+    widgets_.ckInvisible->setVisible(false);
+    row->addWidget(widgets_.ckInvisible);
+    connect(widgets_.ckInvisible, &QCheckBox::clicked, this,
+            [this](bool checked) { emit InvisibleClicked(checked); });
 
-    c_.makerMenuArea = new QWidget(content);
-    c_.makerMenuArea->setFixedSize(60, 16);
-    row->addWidget(c_.makerMenuArea);
+    widgets_.makerMenuArea = new QWidget(content);
+    widgets_.makerMenuArea->setFixedSize(60, 16);
+    row->addWidget(widgets_.makerMenuArea);
 
     auto* userBox = new QFrame(content);
     userBox->setFrameShape(QFrame::StyledPanel);
@@ -299,21 +304,21 @@ void frmH::BuildStatusBar() {
     auto* user = new QVBoxLayout(userBox);
     user->setContentsMargins(4, 2, 5, 2);
     user->setSpacing(1);
-    c_.lblUNm = Label(QStringLiteral("Zjišťuji jméno..."), userBox);
+    widgets_.lblUNm = Label(QStringLiteral("Zjišťuji jméno..."), userBox);
     QFont bold = font();
     bold.setBold(true);
-    c_.lblUNm->setFont(bold);
-    c_.cmdUnLog = ColumnButton(QStringLiteral("Odhlásit se..."), userBox);
-    c_.cmdUnLog->setFixedHeight(20);
-    c_.cmdUnLog->setVisible(false);
-    QSizePolicy keep = c_.cmdUnLog->sizePolicy();
+    widgets_.lblUNm->setFont(bold);
+    widgets_.cmdUnLog = ColumnButton(QStringLiteral("Odhlásit se..."), userBox);
+    widgets_.cmdUnLog->setFixedHeight(20);
+    widgets_.cmdUnLog->setVisible(false);
+    QSizePolicy keep = widgets_.cmdUnLog->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
-    c_.cmdUnLog->setSizePolicy(keep);
-    user->addWidget(c_.lblUNm);
-    user->addWidget(c_.cmdUnLog, 0, Qt::AlignRight);
+    widgets_.cmdUnLog->setSizePolicy(keep);
+    user->addWidget(widgets_.lblUNm);
+    user->addWidget(widgets_.cmdUnLog, 0, Qt::AlignRight);
     userBox->setMinimumWidth(kColumnWidth + 9);
     row->addWidget(userBox);
-    connect(c_.cmdUnLog, &QPushButton::clicked, this, [this] { emit signOutClicked(); });
+    connect(widgets_.cmdUnLog, &QPushButton::clicked, this, [this] { emit SignOutClicked(); });
 }
 
 }  // namespace dorva

@@ -25,24 +25,24 @@ QFrame* ListFrame(QWidget* parent) {
 }  // namespace
 
 void frmH::BuildLobbyPanel() {
-    QWidget* content = c_.pctPanel->content();
+    QWidget* content = widgets_.pctPanel->Content();
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(5, 5, 4, 4);
     column->setSpacing(3);
     column->addWidget(new CaptionTab(QStringLiteral("Přítomní hráči"), content));
-    c_.onlineListArea = ListFrame(content);
-    column->addWidget(c_.onlineListArea, 3);
+    widgets_.onlineListArea = ListFrame(content);
+    column->addWidget(widgets_.onlineListArea, 3);
 
     auto* gamesHead = new QHBoxLayout;
     gamesHead->addWidget(new CaptionTab(QStringLiteral("Dostupné hry"), content));
-    c_.lblGCnt = new QLabel(content);
-    c_.lblGCnt->setTextFormat(Qt::PlainText);
-    c_.lblGCnt->setFont(SmallFont());
-    gamesHead->addWidget(c_.lblGCnt, 1, Qt::AlignRight | Qt::AlignVCenter);
+    widgets_.lblGCnt = new QLabel(content);
+    widgets_.lblGCnt->setTextFormat(Qt::PlainText);
+    widgets_.lblGCnt->setFont(SmallFont());
+    gamesHead->addWidget(widgets_.lblGCnt, 1, Qt::AlignRight | Qt::AlignVCenter);
     column->addSpacing(3);
     column->addLayout(gamesHead);
-    c_.gameListArea = ListFrame(content);
-    column->addWidget(c_.gameListArea, 2);
+    widgets_.gameListArea = ListFrame(content);
+    column->addWidget(widgets_.gameListArea, 2);
 
     auto* box = new QFrame(content);
     box->setFrameShape(QFrame::StyledPanel);
@@ -57,79 +57,80 @@ void frmH::BuildLobbyPanel() {
     form->addWidget(new QLabel(QStringLiteral("Název hry:"), box));
     auto* entry = new QHBoxLayout;
     entry->setSpacing(4);
-    c_.txtNewGame = new QLineEdit(box);
-    c_.txtNewGame->setMaxLength(20);
-    c_.txtNewGame->setFixedHeight(20);
-    c_.cmdCreate = new QPushButton(QStringLiteral("OK"), box);
-    c_.cmdCreate->setFixedSize(32, 21);
-    c_.cmdCreate->setAutoDefault(false);
-    entry->addWidget(c_.txtNewGame, 1);
-    entry->addWidget(c_.cmdCreate);
+    widgets_.txtNewGame = new QLineEdit(box);
+    widgets_.txtNewGame->setMaxLength(20);
+    widgets_.txtNewGame->setFixedHeight(20);
+    widgets_.cmdCreate = new QPushButton(QStringLiteral("OK"), box);
+    widgets_.cmdCreate->setFixedSize(32, 21);
+    widgets_.cmdCreate->setAutoDefault(false);
+    entry->addWidget(widgets_.txtNewGame, 1);
+    entry->addWidget(widgets_.cmdCreate);
     form->addLayout(entry);
-    c_.lblTip[3]->setParent(box);
-    form->addWidget(c_.lblTip[3]);
+    widgets_.lblTip[3]->setParent(box);
+    form->addWidget(widgets_.lblTip[3]);
     column->addWidget(box);
 
-    connect(c_.cmdCreate, &QPushButton::clicked, this, [this] { emit createGameClicked(); });
-    connect(c_.txtNewGame, &QLineEdit::returnPressed, c_.cmdCreate, &QPushButton::click);
+    connect(widgets_.cmdCreate, &QPushButton::clicked, this, [this] { emit CreateGameClicked(); });
+    connect(widgets_.txtNewGame, &QLineEdit::returnPressed, widgets_.cmdCreate, &QPushButton::click);
 }
 
 void frmH::BuildStatsPanel() {
-    QWidget* content = c_.pctStats->content();
+    QWidget* content = widgets_.pctStats->Content();
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(5, 5, 5, 5);
     column->setSpacing(8);
     auto* head = new QHBoxLayout;
     head->addWidget(new CaptionTab(QStringLiteral("Nejlepších 100"), content));
-    c_.lblStatsClose = new LinkLabel(QStringLiteral("Zavřít"), content);
-    head->addWidget(c_.lblStatsClose, 1, Qt::AlignRight | Qt::AlignVCenter);
+    widgets_.lblStatsClose = new LinkLabel(QStringLiteral("Zavřít"), content);
+    head->addWidget(widgets_.lblStatsClose, 1, Qt::AlignRight | Qt::AlignVCenter);
     column->addLayout(head);
-    c_.lstStats = new QListWidget(content);
-    c_.lstStats->setFont(SmallFont());
-    c_.lstStats->addItem(QStringLiteral("Načítám 100 nejlepších hráčů..."));
-    column->addWidget(c_.lstStats, 1);
+    widgets_.lstStats = new QListWidget(content);
+    widgets_.lstStats->setFont(SmallFont());
+    widgets_.lstStats->addItem(QStringLiteral("Načítám 100 nejlepších hráčů..."));
+    column->addWidget(widgets_.lstStats, 1);
     auto* note = new QLabel(QStringLiteral("Do statistik se dostane každý, kdo odehraje více než 5 her. "
                                            "Dvojklikem na uživatele mu pošlete zprávu."),
                             content);
     note->setWordWrap(true);
     note->setFont(SmallFont());
     column->addWidget(note);
-    connect(c_.lblStatsClose, &LinkLabel::clicked, this, [this] { HideStats(); });
+    connect(widgets_.lblStatsClose, &LinkLabel::Clicked, this, [this] { HideStats(); });
 }
 
 void frmH::BuildMenus() {
     QMenuBar* bar = menuBar();
-    c_.mnuPlayers = bar->addMenu(QStringLiteral("Hráči"));
-    c_.mnuTop100 = c_.mnuPlayers->addAction(QStringLiteral("Zobrazit 100 nejlepších..."));
-    c_.mnuSettings = bar->addMenu(QStringLiteral("Nastavení"));
-    c_.mnuSound = c_.mnuSettings->addAction(QStringLiteral("Povolit zvuky"));
-    c_.mnuSound->setCheckable(true);
-    c_.mnuMsgs = bar->addMenu(QStringLiteral("Soukromé zprávy"));
-    c_.mnuSend = c_.mnuMsgs->addAction(QStringLiteral("Poslat někomu zprávu..."));
-    c_.mnuCara = c_.mnuMsgs->addSeparator();
-    c_.mnuCara->setVisible(false);
-    c_.mnuGames = bar->addMenu(QStringLiteral("Hry"));
+    widgets_.mnuPlayers = bar->addMenu(QStringLiteral("Hráči"));
+    widgets_.mnuTop100 = widgets_.mnuPlayers->addAction(QStringLiteral("Zobrazit 100 nejlepších..."));
+    widgets_.mnuSettings = bar->addMenu(QStringLiteral("Nastavení"));
+    widgets_.mnuSound = widgets_.mnuSettings->addAction(QStringLiteral("Povolit zvuky"));
+    widgets_.mnuSound->setCheckable(true);
+    widgets_.mnuMsgs = bar->addMenu(QStringLiteral("Soukromé zprávy"));
+    widgets_.mnuSend = widgets_.mnuMsgs->addAction(QStringLiteral("Poslat někomu zprávu..."));
+    widgets_.mnuCara = widgets_.mnuMsgs->addSeparator();
+    widgets_.mnuCara->setVisible(false);
+    widgets_.mnuGames = bar->addMenu(QStringLiteral("Hry"));
     SetMenusVisible(false, false, false, false);
 
-    connect(c_.mnuTop100, &QAction::triggered, this, [this] { emit top100Requested(); });
-    connect(c_.mnuSend, &QAction::triggered, this, [this] { emit sendMessageRequested(); });
+    connect(widgets_.mnuTop100, &QAction::triggered, this, [this] { emit Top100Requested(); });
+    connect(widgets_.mnuSend, &QAction::triggered, this, [this] { emit SendMessageRequested(); });
     // Only the user's own toggling is news; start-up sets the mark quietly.
-    connect(c_.mnuSound, &QAction::triggered, this, [this](bool checked) { emit soundToggled(checked); });
+    connect(widgets_.mnuSound, &QAction::triggered, this,
+            [this](bool checked) { emit SoundToggled(checked); });
 }
 
 void frmH::SetMenusVisible(bool players, bool settings, bool msgs, bool games) {
-    c_.mnuPlayers->menuAction()->setVisible(players);
-    c_.mnuSettings->menuAction()->setVisible(settings);
-    c_.mnuMsgs->menuAction()->setVisible(msgs);
-    c_.mnuGames->menuAction()->setVisible(games);
+    widgets_.mnuPlayers->menuAction()->setVisible(players);
+    widgets_.mnuSettings->menuAction()->setVisible(settings);
+    widgets_.mnuMsgs->menuAction()->setVisible(msgs);
+    widgets_.mnuGames->menuAction()->setVisible(games);
 }
 
 bool frmH::SoundEnabled() const {
-    return c_.mnuSound->isChecked();
+    return widgets_.mnuSound->isChecked();
 }
 
 void frmH::SetSoundChecked(bool checked) {
-    c_.mnuSound->setChecked(checked);
+    widgets_.mnuSound->setChecked(checked);
 }
 
 void frmH::ShowSessionMenus() {

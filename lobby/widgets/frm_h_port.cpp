@@ -11,24 +11,24 @@
 namespace dorva {
 
 void frmH::ShowErrorLabel() {
-    c_.lblError->setVisible(true);
+    widgets_.lblError->setVisible(true);
 }
 
 void frmH::SetInvisibleBoxVisible(bool visible) {
-    if (!visible) c_.ckInvisible->setChecked(false);
-    c_.ckInvisible->setVisible(visible);
+    if (!visible) widgets_.ckInvisible->setChecked(false);
+    widgets_.ckInvisible->setVisible(visible);
 }
 
 bool frmH::InvisibleChecked() const {
-    return c_.ckInvisible->isChecked();
+    return widgets_.ckInvisible->isChecked();
 }
 
 void frmH::SetUserLabel(const std::string& text) {
-    c_.lblUNm->setText(ToQString(text));
+    widgets_.lblUNm->setText(ToQString(text));
 }
 
 void frmH::SetSignOutVisible(bool visible) {
-    c_.cmdUnLog->setVisible(visible);
+    widgets_.cmdUnLog->setVisible(visible);
 }
 
 namespace {
@@ -40,49 +40,49 @@ char DecimalSeparator() {
 
 void frmH::ShowTop3(const std::string& record) {
     for (int place = 1; place <= 3; ++place)
-        c_.lblPlace[place]->setText(ToQString(PlaceLine(record, place, DecimalSeparator())));
+        widgets_.lblPlace[place]->setText(ToQString(PlaceLine(record, place, DecimalSeparator())));
 }
 
 void frmH::ShowTop100(const std::string& record) {
-    c_.lstStats->clear();
+    widgets_.lstStats->clear();
     for (const std::string& line : Top100Lines(record, DecimalSeparator()))
-        c_.lstStats->addItem(ToQString(line));
+        widgets_.lstStats->addItem(ToQString(line));
 }
 
 std::string frmH::SignInName() const {
-    return FromQString(c_.txtUnm->text());
+    return FromQString(widgets_.txtUnm->text());
 }
 
 void frmH::SetSignInName(const std::string& name) {
-    c_.txtUnm->setText(ToQString(name));
+    widgets_.txtUnm->setText(ToQString(name));
 }
 
 std::string frmH::Password() const {
-    return FromQString(c_.txtPW->text());
+    return FromQString(widgets_.txtPW->text());
 }
 
 void frmH::ClearPassword() {
-    c_.txtPW->clear();
+    widgets_.txtPW->clear();
 }
 
 bool frmH::AutoSignIn() const {
-    return c_.ckSP->isChecked();
+    return widgets_.ckSP->isChecked();
 }
 
 void frmH::SetAutoSignIn(bool checked) {
-    c_.ckSP->setChecked(checked);
+    widgets_.ckSP->setChecked(checked);
 }
 
 std::string frmH::RegistrationName() const {
-    return FromQString(c_.txtRegName->text());
+    return FromQString(widgets_.txtRegName->text());
 }
 
 void frmH::ClearNewGameName() {
-    c_.txtNewGame->clear();
+    widgets_.txtNewGame->clear();
 }
 
 void frmH::SetGameCountLabel(const QString& text) {
-    c_.lblGCnt->setText(text);
+    widgets_.lblGCnt->setText(text);
 }
 
 void frmH::SetCaption(const QString& caption) {

@@ -9,20 +9,20 @@ constexpr double kDamping = 1.01;
 }
 
 SlideIn::SlideIn(TimerFactory& timers, double step, int fullSize)
-    : timer_(timers.createTimer()), step_(step), fullSize_(fullSize) {
-    timer_->setInterval(kTickMs);
+    : timer_(timers.CreateTimer()), step_(step), fullSize_(fullSize) {
+    timer_->SetInterval(kTickMs);
     timer_->onTick = [this] { Tick(); };
 }
 
 void SlideIn::Start() {
     size_ = 0;
     Apply();
-    timer_->setEnabled(false);
-    timer_->setEnabled(true);
+    timer_->SetEnabled(false);
+    timer_->SetEnabled(true);
 }
 
 void SlideIn::Stop() {
-    timer_->setEnabled(false);
+    timer_->SetEnabled(false);
 }
 
 void SlideIn::Tick() {
@@ -30,7 +30,7 @@ void SlideIn::Tick() {
     const bool done = size_ > fullSize_;
     if (done) {
         size_ = fullSize_;
-        timer_->setEnabled(false);
+        timer_->SetEnabled(false);
     }
     Apply();
     if (done && onDone) onDone();
@@ -41,19 +41,19 @@ void SlideIn::Apply() const {
 }
 
 ErrorBarCycle::ErrorBarCycle(TimerFactory& timers)
-    : show_(timers, 2, kFullHeight), hide_(timers.createTimer()) {
+    : show_(timers, 2, kFullHeight), hide_(timers.CreateTimer()) {
     show_.onSize = [this](int height) {
         height_ = show_.Size();
         if (onHeight) onHeight(height);
     };
-    show_.onDone = [this] { hide_->setEnabled(true); };
-    hide_->setInterval(kStayMs);
+    show_.onDone = [this] { hide_->SetEnabled(true); };
+    hide_->SetInterval(kStayMs);
     hide_->onTick = [this] { HideTick(); };
 }
 
 void ErrorBarCycle::Show() {
-    hide_->setEnabled(false);
-    hide_->setInterval(kStayMs);
+    hide_->SetEnabled(false);
+    hide_->SetInterval(kStayMs);
     show_.Start();
     if (onVisible) onVisible(true);
 }
@@ -63,12 +63,12 @@ void ErrorBarCycle::Dismiss() {
 }
 
 void ErrorBarCycle::HideTick() {
-    hide_->setInterval(SlideIn::kTickMs);
+    hide_->SetInterval(SlideIn::kTickMs);
     height_ = (height_ - 2) / kDamping;
     if (height_ <= 0) {
         height_ = 0;
-        hide_->setEnabled(false);
-        hide_->setInterval(kStayMs);
+        hide_->SetEnabled(false);
+        hide_->SetInterval(kStayMs);
         if (onHeight) onHeight(0);
         if (onVisible) onVisible(false);
         return;

@@ -20,14 +20,14 @@ public:
     // Collapses to 0 and starts growing; a slide under way starts again.
     void Start();
     // Grows on from the present size; a bar already at its full size stays.
-    void Continue() { timer_->setEnabled(true); }
+    void Continue() { timer_->SetEnabled(true); }
     // Stops where it is.
     void Stop();
-    bool Running() const { return timer_->enabled(); }
+    bool Running() const { return timer_->Enabled(); }
 
     double Size() const { return size_; }
     int FullSize() const { return fullSize_; }
-    const Timer& timer() const { return *timer_; }
+    const Timer& AnimationTimer() const { return *timer_; }
 
     // The size to apply after every change, rounded to whole pixels.
     std::function<void(int)> onSize;
@@ -60,7 +60,7 @@ public:
     void Dismiss();
 
     double Height() const { return height_; }
-    const Timer& tmrShowError() const { return show_.timer(); }
+    const Timer& tmrShowError() const { return show_.AnimationTimer(); }
     const Timer& tmrHideError() const { return *hide_; }
 
     std::function<void(int)> onHeight;

@@ -23,12 +23,12 @@ protected:
     std::unique_ptr<Client> MakeClient() {
         ended = false;
         ClientOptions options;
-        options.programFolder = folder.path();
-        options.serverUrl = tracker.baseUrl() + "/tracker.php";
+        options.programFolder = folder.Path();
+        options.serverUrl = tracker.BaseUrl() + "/tracker.php";
         options.endProgram = [this] { ended = true; };
         return std::make_unique<Client>(std::move(options));
     }
-    static bool Entered(Client& client) { return !client.session().GetUserName().empty(); }
+    static bool Entered(Client& client) { return !client.Session().GetUserName().empty(); }
 
     test::TrackerProcess tracker;
     test::TempDir folder;
@@ -41,48 +41,48 @@ TEST_F(ClientIntegrationTest, NewGuestEntersReturnsAsTheSameGuestAndSaysGoodbye)
     client->Start({});
     ASSERT_TRUE(WaitFor([&] { return Entered(*client); }, 15000)) << tracker.Log();
 
-    const std::string guest = client->session().GetUserName();
+    const std::string guest = client->Session().GetUserName();
     EXPECT_EQ(guest.rfind("guest_", 0), 0u) << guest;
-    EXPECT_EQ(client->session().GetUserType(), "HOST");
-    const std::string guestData = client->settings().DbRead("GuestData");
+    EXPECT_EQ(client->Session().GetUserType(), "HOST");
+    const std::string guestData = client->Settings().DbRead("GuestData");
     EXPECT_EQ(GetTag(guestData, "GNM"), guest);
     EXPECT_NE(GetTag(guestData, "GHS"), "");
-    const frmHProbe::Controls& c = frmHProbe(client->window()).controls();
+    const frmHProbe::Controls& c = frmHProbe(client->Window()).Widgets();
     EXPECT_FALSE(c.pctInfo->isHidden());
     EXPECT_FALSE(c.pctPanel->isHidden());
     EXPECT_FALSE(c.pctLogin->isHidden());  // a guest is offered the sign-in
     EXPECT_TRUE(c.lblUNm->text().startsWith(QString::fromStdString(guest)));
 
-    client->window().close();
+    client->Window().close();
     ASSERT_TRUE(WaitFor([&] { return ended; }, 15000));
-    EXPECT_NE(client->executor().ExchangeText().find("<VTD>ODCHOD</VTD>"), std::string::npos)
-        << client->executor().ExchangeText();
+    EXPECT_NE(client->Executor().ExchangeText().find("<VTD>ODCHOD</VTD>"), std::string::npos)
+        << client->Executor().ExchangeText();
     client.reset();
 
     auto again = MakeClient();
     again->Start({});
     ASSERT_TRUE(WaitFor([&] { return Entered(*again); }, 15000));
-    EXPECT_EQ(again->session().GetUserName(), guest);
+    EXPECT_EQ(again->Session().GetUserName(), guest);
 }
 
 TEST_F(ClientIntegrationTest, EntersOnceTheServerComesBack) {
     tracker.Start();
-    const unsigned short port = tracker.port();
+    const unsigned short port = tracker.Port();
     tracker.Stop();
-    tracker.arguments() = {"--listen", "127.0.0.1:" + std::to_string(port)};
+    tracker.Arguments() = {"--listen", "127.0.0.1:" + std::to_string(port)};
 
     auto client = MakeClient();
     client->Start({});
-    const QLabel& error = *frmHProbe(client->window()).controls().lblError;
+    const QLabel& error = *frmHProbe(client->Window()).Widgets().lblError;
     ASSERT_TRUE(
         WaitFor([&] { return error.text().contains(QStringLiteral("pokusí připojit znovu")); }, 30000));
     EXPECT_FALSE(Entered(*client));
 
     tracker.Start();
-    ASSERT_EQ(tracker.port(), port);
+    ASSERT_EQ(tracker.Port(), port);
     // The reconnection tries again 13 s after the failure.
     ASSERT_TRUE(WaitFor([&] { return Entered(*client); }, 30000)) << tracker.Log();
-    EXPECT_FALSE(frmHProbe(client->window()).controls().pctPanel->isHidden());
+    EXPECT_FALSE(frmHProbe(client->Window()).Widgets().pctPanel->isHidden());
 }
 
 }  // namespace

@@ -29,9 +29,9 @@ using test::WaitFor;
 class ProgramCopy {
 public:
     ProgramCopy() {
-        std::filesystem::copy_file(DORVA_PROGRAM_PATH, folder.file("dorva"));
-        process.setProgram(QString::fromStdString(folder.file("dorva")));
-        process.setWorkingDirectory(QString::fromStdString(folder.path()));
+        std::filesystem::copy_file(DORVA_PROGRAM_PATH, folder.File("dorva"));
+        process.setProgram(QString::fromStdString(folder.File("dorva")));
+        process.setWorkingDirectory(QString::fromStdString(folder.Path()));
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     }
     ~ProgramCopy() {
@@ -53,14 +53,14 @@ public:
     bool Ended(int timeoutMs) {
         return WaitFor([&] { return process.state() == QProcess::NotRunning; }, timeoutMs);
     }
-    std::string Setting(const std::string& key) { return DbStore(folder.file("dorva.ddb")).DbRead(key); }
+    std::string Setting(const std::string& key) { return DbStore(folder.File("dorva.ddb")).DbRead(key); }
 
     test::TempDir folder;
     QProcess process;
 };
 
 std::string PlayersPresent(test::TrackerClient& observer) {
-    observer.setMarks("   ");  // every list comes, with its count
+    observer.SetMarks("   ");  // every list comes, with its count
     return GetTag(observer.Send("REFRESH"), "CNT");
 }
 
@@ -72,7 +72,7 @@ TEST(ClientProgramTest, SigtermLeavesTheServerAndSavesTheSettingsAsClosingTheWin
     ASSERT_EQ(PlayersPresent(observer), "1");
 
     ProgramCopy dorva;
-    dorva.Start(tracker.baseUrl() + "/tracker.php");
+    dorva.Start(tracker.BaseUrl() + "/tracker.php");
     // Entered: the server lists it and the client keeps its guest identity.
     ASSERT_TRUE(WaitFor([&] { return dorva.Setting("GuestData") != ""; }, 20000)) << tracker.Log();
     ASSERT_EQ(PlayersPresent(observer), "2");

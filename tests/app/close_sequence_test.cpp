@@ -28,7 +28,7 @@ class ClientCloseTest : public ::testing::Test {
 protected:
     ClientCloseTest() {
         ClientOptions options;
-        options.programFolder = folder.path();
+        options.programFolder = folder.Path();
         options.serverUrl = "http://127.0.0.1:9/tracker.php";
         options.endProgram = [this] { ++ends; };
         options.timers = &sched;
@@ -37,7 +37,7 @@ protected:
     }
 
     bool Waiting(const std::string& command) const {
-        for (const QueueItem& item : client->queue().Waiting())
+        for (const QueueItem& item : client->Queue().Waiting())
             if (item.name.find(command) != std::string::npos) return true;
         return false;
     }
@@ -52,54 +52,54 @@ protected:
 TEST_F(ClientCloseTest, ClosingSendsDepartureAsTheOnlyTask) {
     client->Start({});
     ASSERT_TRUE(Waiting("PRICHOD"));
-    frmHProbe(client->window()).Activate();
-    client->window().close();
+    frmHProbe(client->Window()).Activate();
+    client->Window().close();
 
-    ASSERT_EQ(client->queue().WaitingCount(), 1u);
+    ASSERT_EQ(client->Queue().WaitingCount(), 1u);
     EXPECT_TRUE(Waiting("ODCHOD"));
-    EXPECT_TRUE(client->dispatcher().ShuttingDown());
-    EXPECT_TRUE(client->window().isHidden());
-    EXPECT_EQ(client->settings().DbRead("TWND"), "0");
-    EXPECT_NE(client->settings().DbRead("width"), "");
+    EXPECT_TRUE(client->ReplyDispatcher().ShuttingDown());
+    EXPECT_TRUE(client->Window().isHidden());
+    EXPECT_EQ(client->Settings().DbRead("TWND"), "0");
+    EXPECT_NE(client->Settings().DbRead("width"), "");
     EXPECT_EQ(ends, 0);  // the answer to "ODCHOD" ends the program
 }
 
 TEST_F(ClientCloseTest, ClosingDuringARestartSendsNoDeparture) {
     client->Start({});
-    client->dispatcher().tmrRestart().setEnabled(true);
-    sched.advance(10'000);
+    client->ReplyDispatcher().tmrRestart().SetEnabled(true);
+    sched.Advance(10'000);
 
-    EXPECT_EQ(client->lifecycle().Restart(), 1);
-    EXPECT_EQ(client->queue().WaitingCount(), 0u);
-    EXPECT_FALSE(client->dispatcher().ShuttingDown());
-    EXPECT_EQ(client->settings().DbRead("TWND"), "0");
-    EXPECT_NE(client->settings().DbRead("RSTR"), "");
+    EXPECT_EQ(client->Lifecycle().Restart(), 1);
+    EXPECT_EQ(client->Queue().WaitingCount(), 0u);
+    EXPECT_FALSE(client->ReplyDispatcher().ShuttingDown());
+    EXPECT_EQ(client->Settings().DbRead("TWND"), "0");
+    EXPECT_NE(client->Settings().DbRead("RSTR"), "");
     EXPECT_EQ(ends, 1);
 }
 
 TEST_F(ClientCloseTest, ClosingInUpdateModeEndsAtOnce) {
     client->Start({"/n"});
-    client->window().close();
+    client->Window().close();
     EXPECT_EQ(ends, 1);
-    EXPECT_EQ(client->queue().WaitingCount(), 0u);
-    EXPECT_FALSE(client->dispatcher().ShuttingDown());
+    EXPECT_EQ(client->Queue().WaitingCount(), 0u);
+    EXPECT_FALSE(client->ReplyDispatcher().ShuttingDown());
 }
 
 TEST_F(ClientCloseTest, ClosingMaximisedWritesNoGeometry) {
     client->Start({});
-    client->window().setWindowState(Qt::WindowMaximized);
-    client->window().close();
-    EXPECT_EQ(client->settings().DbRead("width"), "");
+    client->Window().setWindowState(Qt::WindowMaximized);
+    client->Window().close();
+    EXPECT_EQ(client->Settings().DbRead("width"), "");
     EXPECT_TRUE(Waiting("ODCHOD"));
 }
 
 TEST_F(ClientCloseTest, SecondCopyInTheSameFolderShowsTheFirstAndEnds) {
     client->Start({});
-    client->window().hide();
+    client->Window().hide();
 
     int secondEnds = 0;
     ClientOptions options;
-    options.programFolder = folder.path();
+    options.programFolder = folder.Path();
     options.serverUrl = "http://127.0.0.1:9/tracker.php";
     options.endProgram = [&] { ++secondEnds; };
     options.timers = &sched;
@@ -108,19 +108,19 @@ TEST_F(ClientCloseTest, SecondCopyInTheSameFolderShowsTheFirstAndEnds) {
     second.Start({});
 
     EXPECT_EQ(secondEnds, 1);
-    EXPECT_EQ(second.queue().WaitingCount(), 0u);
-    EXPECT_TRUE(second.window().isHidden());
-    EXPECT_TRUE(test::WaitFor([&] { return client->window().isVisible(); }, 5000));
+    EXPECT_EQ(second.Queue().WaitingCount(), 0u);
+    EXPECT_TRUE(second.Window().isHidden());
+    EXPECT_TRUE(test::WaitFor([&] { return client->Window().isVisible(); }, 5000));
     EXPECT_EQ(ends, 0);
 }
 
 // The window as the client wires it to the settings file.
 class WindowSettingsTest : public ClientCloseTest {
 protected:
-    frmH& window() { return client->window(); }
-    std::string Setting(std::string_view key) { return client->settings().DbRead(key); }
+    frmH& window() { return client->Window(); }
+    std::string Setting(std::string_view key) { return client->Settings().DbRead(key); }
 
-    test::FileWriteCounter writes{folder.path(), "dorva.ddb"};
+    test::FileWriteCounter writes{folder.Path(), "dorva.ddb"};
 };
 
 TEST_F(WindowSettingsTest, SoundAndAutoSignInAreWrittenOnlyWhenTheUserTogglesThem) {
@@ -129,14 +129,14 @@ TEST_F(WindowSettingsTest, SoundAndAutoSignInAreWrittenOnlyWhenTheUserTogglesThe
     window().SetAutoSignIn(true);
     EXPECT_EQ(Setting("SND"), "");
     EXPECT_EQ(Setting("AutoLog"), "");
-    probe.controls().mnuSound->trigger();
+    probe.Widgets().mnuSound->trigger();
     EXPECT_FALSE(window().SoundEnabled());
     EXPECT_EQ(Setting("SND"), "NE");
-    probe.controls().mnuSound->trigger();
+    probe.Widgets().mnuSound->trigger();
     EXPECT_EQ(Setting("SND"), "JO");
-    probe.controls().ckSP->click();
+    probe.Widgets().ckSP->click();
     EXPECT_EQ(Setting("AutoLog"), "0");
-    probe.controls().ckSP->click();
+    probe.Widgets().ckSP->click();
     EXPECT_EQ(Setting("AutoLog"), "1");
 }
 
@@ -174,7 +174,7 @@ TEST_F(WindowSettingsTest, ClosingWritesTheGeometryInTwipsInOneWrite) {
 TEST_F(WindowSettingsTest, ClosingMinimisedOrMaximisedWritesNoGeometry) {
     for (Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowMinimized}) {
         SCOPED_TRACE(state);
-        ASSERT_FALSE(client->settings().DbWrite("width", "1"));
+        ASSERT_FALSE(client->Settings().DbWrite("width", "1"));
         window().setWindowState(state);
         window().close();
         EXPECT_EQ(Setting("width"), "1");

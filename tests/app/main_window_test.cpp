@@ -19,13 +19,13 @@ namespace {
 class MainWindowTest : public ::testing::Test {
 protected:
     // Advances one 50 ms step at a time until the slide stops; its tick count.
-    int TicksUntilStopped(const SlideIn& slide) { return TicksWhile(slide.timer()); }
+    int TicksUntilStopped(const SlideIn& slide) { return TicksWhile(slide.AnimationTimer()); }
 
     // Advances 50 ms at a time while the timer runs; the ticks it took.
     int TicksWhile(const Timer& timer) {
         int ticks = 0;
-        while (timer.enabled() && ticks < 1000) {
-            sched.advance(timer.interval());
+        while (timer.Enabled() && ticks < 1000) {
+            sched.Advance(timer.Interval());
             ++ticks;
         }
         return ticks;
@@ -34,7 +34,7 @@ protected:
     test::ManualScheduler sched;
     frmH window{sched};
     frmHProbe probe{window};
-    const frmHProbe::Controls& c = probe.controls();
+    const frmHProbe::Controls& c = probe.Widgets();
 };
 
 TEST_F(MainWindowTest, EachBarSlidesInWithItsOwnNumberOfTicks) {
@@ -46,15 +46,15 @@ TEST_F(MainWindowTest, EachBarSlidesInWithItsOwnNumberOfTicks) {
         int ticks;
     };
     const Case cases[] = {
-        {"sign-in", [&] { window.ShowLogin(); }, [&]() -> const SlideIn& { return probe.loginSlide(); },
+        {"sign-in", [&] { window.ShowLogin(); }, [&]() -> const SlideIn& { return probe.LoginSlide(); },
          c.pctLogin, 21},
         {"registration", [&] { window.ShowRegistration(); },
-         [&]() -> const SlideIn& { return probe.regSlide(); }, c.pctReg, 22},
-        {"status", [&] { window.ShowInfo(); }, [&]() -> const SlideIn& { return probe.infoSlide(); },
+         [&]() -> const SlideIn& { return probe.RegSlide(); }, c.pctReg, 22},
+        {"status", [&] { window.ShowInfo(); }, [&]() -> const SlideIn& { return probe.InfoSlide(); },
          c.pctInfo, 27},
         {"lobby panel", [&] { window.ShowRightPanel(); },
-         [&]() -> const SlideIn& { return probe.rightPanelSlide(); }, c.pctPanel, 19},
-        {"top 100", [&] { window.ShowStats(); }, [&]() -> const SlideIn& { return probe.statsSlide(); },
+         [&]() -> const SlideIn& { return probe.RightPanelSlide(); }, c.pctPanel, 19},
+        {"top 100", [&] { window.ShowStats(); }, [&]() -> const SlideIn& { return probe.StatsSlide(); },
          c.pctStats, 21},
     };
     for (const Case& bar : cases) {
@@ -63,14 +63,14 @@ TEST_F(MainWindowTest, EachBarSlidesInWithItsOwnNumberOfTicks) {
         EXPECT_TRUE(bar.widget->isVisibleTo(&window));
         EXPECT_EQ(bar.widget->Size(), 0);
         EXPECT_EQ(TicksUntilStopped(bar.slide()), bar.ticks);
-        EXPECT_EQ(bar.widget->Size(), bar.widget->fullSize());
+        EXPECT_EQ(bar.widget->Size(), bar.widget->FullSize());
     }
 }
 
 TEST_F(MainWindowTest, SignInAndRegistrationBarsReplaceEachOther) {
     window.ShowLogin();
     window.LoginFormEnabled(false);
-    emit c.lblNewAccount->clicked();
+    emit c.lblNewAccount->Clicked();
     EXPECT_TRUE(c.pctLogin->isHidden());
     EXPECT_FALSE(c.pctReg->isHidden());
     c.cmdBack->click();
@@ -81,58 +81,58 @@ TEST_F(MainWindowTest, SignInAndRegistrationBarsReplaceEachOther) {
 
 TEST_F(MainWindowTest, OpeningTheTopHundredAgainDoesNotShrinkIt) {
     window.ShowStats();
-    TicksUntilStopped(probe.statsSlide());
+    TicksUntilStopped(probe.StatsSlide());
     window.ShowStats();
     EXPECT_EQ(c.pctStats->Size(), 181);
-    EXPECT_EQ(TicksUntilStopped(probe.statsSlide()), 1);
+    EXPECT_EQ(TicksUntilStopped(probe.StatsSlide()), 1);
     EXPECT_EQ(c.pctStats->Size(), 181);
 }
 
 TEST_F(MainWindowTest, ErrorBarSlidesInStaysTenSecondsAndShrinksInEighteenTicks) {
-    sched.advance(3'723'000);  // 13:02:03
+    sched.Advance(3'723'000);  // 13:02:03
     window.ShowError(QStringLiteral("Nepodařilo se připojit k serveru & co."));
     EXPECT_EQ(c.lblError->text(), QStringLiteral("Nepodařilo se připojit k serveru & co."));
     EXPECT_EQ(c.lblError->textFormat(), Qt::PlainText);
     EXPECT_EQ(c.lblTime->text(), QStringLiteral("13:02:03"));
     EXPECT_FALSE(c.pctError->isHidden());
-    EXPECT_EQ(TicksWhile(probe.errorBar().tmrShowError()), 21);
+    EXPECT_EQ(TicksWhile(probe.ErrorBar().tmrShowError()), 21);
     EXPECT_EQ(c.pctError->Size(), 37);
 
-    const Timer& hide = probe.errorBar().tmrHideError();
-    EXPECT_TRUE(hide.enabled());
-    sched.advance(9'999);
+    const Timer& hide = probe.ErrorBar().tmrHideError();
+    EXPECT_TRUE(hide.Enabled());
+    sched.Advance(9'999);
     EXPECT_EQ(c.pctError->Size(), 37);
-    sched.advance(1);  // the first of the shrinking ticks
+    sched.Advance(1);  // the first of the shrinking ticks
     EXPECT_LT(c.pctError->Size(), 37);
-    EXPECT_EQ(hide.interval(), 50);
+    EXPECT_EQ(hide.Interval(), 50);
     EXPECT_EQ(1 + TicksWhile(hide), 18);
     EXPECT_TRUE(c.pctError->isHidden());
     EXPECT_EQ(c.pctError->Size(), 0);
-    EXPECT_EQ(hide.interval(), 10'000);
+    EXPECT_EQ(hide.Interval(), 10'000);
 }
 
 TEST_F(MainWindowTest, SecondErrorWhileSlidingInStartsAgainFromNothing) {
     window.ShowError(QStringLiteral("první"));
-    sched.advance(10 * 50);
+    sched.Advance(10 * 50);
     EXPECT_GT(c.pctError->Size(), 10);
-    sched.advance(1'000);  // both the text and the time change
+    sched.Advance(1'000);  // both the text and the time change
     window.ShowError(QStringLiteral("druhá"));
     EXPECT_EQ(c.pctError->Size(), 0);
     EXPECT_EQ(c.lblError->text(), QStringLiteral("druhá"));
     EXPECT_EQ(c.lblTime->text(), QStringLiteral("12:00:01"));
-    EXPECT_EQ(TicksWhile(probe.errorBar().tmrShowError()), 21);
+    EXPECT_EQ(TicksWhile(probe.ErrorBar().tmrShowError()), 21);
 }
 
 TEST_F(MainWindowTest, OkHidesTheBarAtOnceAndLeavesTheRunningTimerAlone) {
     window.ShowError(QStringLiteral("chyba"));
-    sched.advance(5 * 50);
+    sched.Advance(5 * 50);
     c.cmdErrOk->click();
     EXPECT_TRUE(c.pctError->isHidden());
-    EXPECT_TRUE(probe.errorBar().tmrShowError().enabled());
-    TicksWhile(probe.errorBar().tmrShowError());
-    EXPECT_TRUE(probe.errorBar().tmrHideError().enabled());
-    sched.advance(10'000 + 17 * 50);
-    EXPECT_FALSE(probe.errorBar().tmrHideError().enabled());
+    EXPECT_TRUE(probe.ErrorBar().tmrShowError().Enabled());
+    TicksWhile(probe.ErrorBar().tmrShowError());
+    EXPECT_TRUE(probe.ErrorBar().tmrHideError().Enabled());
+    sched.Advance(10'000 + 17 * 50);
+    EXPECT_FALSE(probe.ErrorBar().tmrHideError().Enabled());
     EXPECT_TRUE(c.pctError->isHidden());
 }
 
@@ -140,12 +140,12 @@ TEST_F(MainWindowTest, OkHidesTheBarAtOnceAndLeavesTheRunningTimerAlone) {
 // vanishing with the old one.
 TEST_F(MainWindowTest, NewErrorDuringTheWaitIsShownForItsFullTime) {
     window.ShowError(QStringLiteral("stará"));
-    TicksWhile(probe.errorBar().tmrShowError());
-    sched.advance(9'000);
+    TicksWhile(probe.ErrorBar().tmrShowError());
+    sched.Advance(9'000);
     window.ShowError(QStringLiteral("nová"));
-    EXPECT_FALSE(probe.errorBar().tmrHideError().enabled());
-    TicksWhile(probe.errorBar().tmrShowError());
-    sched.advance(9'999);
+    EXPECT_FALSE(probe.ErrorBar().tmrHideError().Enabled());
+    TicksWhile(probe.ErrorBar().tmrShowError());
+    sched.Advance(9'999);
     EXPECT_EQ(c.pctError->Size(), 37);
     EXPECT_FALSE(c.pctError->isHidden());
 }
@@ -179,7 +179,7 @@ TEST_F(MainWindowTest, BoxesCarryWindows1250Data) {
 // taken for the one on disk.
 TEST(MainWindowSettings, FailedHandleWriteIsTriedAgain) {
     test::TempDir folder;
-    const std::string sub = folder.file("later");
+    const std::string sub = folder.File("later");
     DbStore store(sub + "/dorva.ddb");
     MainWindowSettings settings(store);
     settings.WindowActivated(42);

@@ -25,34 +25,34 @@ using test::WaitFor;
 TEST(ProcessControlTest, AReleasedInstanceLetsTheNextCopyInWhichThenHoldsIt) {
     test::TempDir folder;
     int shows = 0;
-    ProcessControl first(folder.path(), {}, [&] { ++shows; });
+    ProcessControl first(folder.Path(), {}, [&] { ++shows; });
     ASSERT_FALSE(first.AnotherCopyRunning());
-    EXPECT_TRUE(ProcessControl(folder.path(), {}, {}).AnotherCopyRunning());
+    EXPECT_TRUE(ProcessControl(folder.Path(), {}, {}).AnotherCopyRunning());
     EXPECT_TRUE(WaitFor([&] { return shows == 1; }));
 
     first.ReleaseInstance();
-    ProcessControl next(folder.path(), {}, {});
+    ProcessControl next(folder.Path(), {}, {});
     EXPECT_FALSE(next.AnotherCopyRunning());
-    EXPECT_TRUE(ProcessControl(folder.path(), {}, {}).AnotherCopyRunning());
+    EXPECT_TRUE(ProcessControl(folder.Path(), {}, {}).AnotherCopyRunning());
     EXPECT_EQ(shows, 1);  // the released copy is asked nothing more
 }
 
 TEST(ProcessControlTest, TheUpdateModeCopyHoldsAFreeInstanceAndLeavesALiveOneAlone) {
     test::TempDir folder;
-    ProcessControl updating(folder.path(), {}, {});
+    ProcessControl updating(folder.Path(), {}, {});
     updating.HoldInstance();
-    EXPECT_TRUE(ProcessControl(folder.path(), {}, {}).AnotherCopyRunning())
+    EXPECT_TRUE(ProcessControl(folder.Path(), {}, {}).AnotherCopyRunning())
         << "a normal start during the download must find the updating copy";
 
     test::TempDir other;
     int shows = 0;
-    ProcessControl running(other.path(), {}, [&] { ++shows; });
+    ProcessControl running(other.Path(), {}, [&] { ++shows; });
     ASSERT_FALSE(running.AnotherCopyRunning());
-    ProcessControl beside(other.path(), {}, {});
+    ProcessControl beside(other.Path(), {}, {});
     beside.HoldInstance();
     EXPECT_TRUE(WaitFor([&] { return shows == 1; }));
     beside.ReleaseInstance();
-    EXPECT_TRUE(ProcessControl(other.path(), {}, {}).AnotherCopyRunning())
+    EXPECT_TRUE(ProcessControl(other.Path(), {}, {}).AnotherCopyRunning())
         << "the running copy keeps its socket";
     EXPECT_TRUE(WaitFor([&] { return shows == 2; }));
 }
@@ -66,7 +66,7 @@ TEST(ProcessControlTest, AStartWhileTheClosingCopyWaitsForItsDepartureEnters) {
     int firstEnds = 0, secondEnds = 0;
     const auto make = [&](int& ends) {
         ClientOptions options;
-        options.programFolder = folder.path();
+        options.programFolder = folder.Path();
         options.serverUrl = "http://127.0.0.1:9/tracker.php";
         options.endProgram = [&ends] { ++ends; };
         options.timers = &sched;
@@ -75,17 +75,17 @@ TEST(ProcessControlTest, AStartWhileTheClosingCopyWaitsForItsDepartureEnters) {
     };
     auto first = make(firstEnds);
     first->Start({});
-    first->window().close();
-    ASSERT_TRUE(first->dispatcher().ShuttingDown());
+    first->Window().close();
+    ASSERT_TRUE(first->ReplyDispatcher().ShuttingDown());
     ASSERT_EQ(firstEnds, 0);  // still waiting for its answer
 
     auto second = make(secondEnds);
     second->Start({});
     EXPECT_EQ(secondEnds, 0);
-    EXPECT_FALSE(second->window().isHidden());
-    ASSERT_EQ(second->queue().WaitingCount(), 1u);
-    EXPECT_EQ(second->queue().Waiting().front().name, "PRICHOD");
-    EXPECT_TRUE(first->window().isHidden()) << "the closed window stays closed";
+    EXPECT_FALSE(second->Window().isHidden());
+    ASSERT_EQ(second->Queue().WaitingCount(), 1u);
+    EXPECT_EQ(second->Queue().Waiting().front().name, "PRICHOD");
+    EXPECT_TRUE(first->Window().isHidden()) << "the closed window stays closed";
 }
 
 // A stand-in for the client in a program folder of its own: it writes the
@@ -93,7 +93,7 @@ TEST(ProcessControlTest, AStartWhileTheClosingCopyWaitsForItsDepartureEnters) {
 class StartedProgram {
 public:
     StartedProgram() {
-        const std::string script = folder.file("dorva");
+        const std::string script = folder.File("dorva");
         test::TempDir::Write(
             script,
             "#!/bin/sh\n"
@@ -104,10 +104,10 @@ public:
 
     // "state|arguments|folder" once the program has run; "" if it did not.
     std::string Run(const std::vector<std::string>& arguments, StartWindow window) {
-        std::filesystem::remove(folder.file("started"));
-        ProcessControl(folder.path(), {}, {}).StartProgram("dorva", arguments, window);
-        if (!WaitFor([&] { return std::filesystem::exists(folder.file("started")); }, 10000)) return {};
-        return test::TempDir::Read(folder.file("started"));
+        std::filesystem::remove(folder.File("started"));
+        ProcessControl(folder.Path(), {}, {}).StartProgram("dorva", arguments, window);
+        if (!WaitFor([&] { return std::filesystem::exists(folder.File("started")); }, 10000)) return {};
+        return test::TempDir::Read(folder.File("started"));
     }
 
     test::TempDir folder;
@@ -115,7 +115,7 @@ public:
 
 TEST(ProcessControlTest, AMinimisedStartNamesItsStateToTheStartedProgramAndNoOtherDoes) {
     StartedProgram program;
-    const std::string here = std::filesystem::canonical(program.folder.path()).string();
+    const std::string here = std::filesystem::canonical(program.folder.Path()).string();
     // A state this process was itself started with must not travel on.
     ::setenv(kStartStateVariable, kStartMinimised, 1);
     struct Case {

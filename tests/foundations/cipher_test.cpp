@@ -35,9 +35,9 @@ TEST(Cipher, RejectsCodesOutsideTheByteRange) {
             Decipher(bad);
             ADD_FAILURE() << bad << " deciphered";
         } catch (const DecipherError& e) {
-            EXPECT_EQ(e.number(), 65000);
-            EXPECT_STREQ(e.source(), "Neplatná šifra!");
-            EXPECT_STREQ(e.description(), "Zašifrovaný řetězec by zřejmě poškozen.");
+            EXPECT_EQ(e.Number(), 65000);
+            EXPECT_STREQ(e.Source(), "Neplatná šifra!");
+            EXPECT_STREQ(e.Description(), "Zašifrovaný řetězec by zřejmě poškozen.");
         }
     }
 }

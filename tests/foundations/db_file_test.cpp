@@ -13,7 +13,7 @@ using test::TempDir;
 class DbFileTest : public ::testing::Test {
 protected:
     TempDir dir;
-    std::string settings = dir.file("dorva.ddb");
+    std::string settings = dir.File("dorva.ddb");
     DbStore store{settings};
 
     // A second store reads what is on disk, not what the first one caches.
@@ -50,18 +50,18 @@ TEST_F(DbFileTest, SeveralKeysGoInOneWriteAndFailTogether) {
     EXPECT_EQ(ReadFresh("TOP"), "300");
     EXPECT_EQ(ReadFresh("WIDTH"), "12000");
 
-    const std::string missing = dir.path() + "/no/such/folder.ddb";
+    const std::string missing = dir.Path() + "/no/such/folder.ddb";
     EXPECT_TRUE(store.DbWriteMany({{"A", "1"}, {"B", "2"}}, missing));
     EXPECT_EQ(store.DbRead("A", "-", missing), "-");
 }
 
 TEST_F(DbFileTest, ValuesRoundTripExactly) {
-    const std::string values[] = {
-        "line1\nline2\x0Bvt",
-        "\x0B" "010 and \x0B" "011 and \x0B\x0B\n\n",
-        "<U1><N>Eva</N></U1><MSG<>?>x</MSG<>?>",
-        std::string("\x08XXXDBFILE000000000001", 22),
-        std::string(5000, 'z')};
+    const std::string values[] = {"line1\nline2\x0Bvt",
+                                  "\x0B"
+                                  "010 and \x0B"
+                                  "011 and \x0B\x0B\n\n",
+                                  "<U1><N>Eva</N></U1><MSG<>?>x</MSG<>?>",
+                                  std::string("\x08XXXDBFILE000000000001", 22), std::string(5000, 'z')};
     int i = 0;
     for (const std::string& v : values) ASSERT_FALSE(store.DbWrite("K" + std::to_string(i++), v));
     i = 0;
@@ -96,7 +96,7 @@ TEST_F(DbFileTest, ShorterRewriteKeepsTheFileSizeAndTheOldTail) {
 
 TEST_F(DbFileTest, MissingNamedFileReadsAsTheDefaultStore) {
     ASSERT_FALSE(store.DbWrite("USERNAME", "Eva"));
-    EXPECT_EQ(store.DbRead("USERNAME", "", dir.file("nonexistent.ddb")), "Eva");
+    EXPECT_EQ(store.DbRead("USERNAME", "", dir.File("nonexistent.ddb")), "Eva");
 }
 
 TEST_F(DbFileTest, ReadingAMissingStoreLeavesAnEmptyFile) {
@@ -106,7 +106,7 @@ TEST_F(DbFileTest, ReadingAMissingStoreLeavesAnEmptyFile) {
 }
 
 TEST_F(DbFileTest, AlternatingFilesStayCorrect) {
-    const std::string other = dir.file("users.dat");
+    const std::string other = dir.File("users.dat");
     for (int i = 0; i < 5; ++i) {
         ASSERT_FALSE(store.DbWrite("N", "s" + std::to_string(i)));
         ASSERT_FALSE(store.DbWrite("N", "u" + std::to_string(i), other));
@@ -144,7 +144,7 @@ TEST_F(DbFileTest, CreatedFilesAreForTheOwnerOnlyAndExistingModesStay) {
 TEST_F(DbFileTest, FailedWriteLeavesTheOldFileAndIsReported) {
     // A name so long that no temporary file fits beside it: the write fails
     // before anything reaches the real file, whoever runs the test.
-    const std::string longName = dir.file(std::string(250, 'n'));
+    const std::string longName = dir.File(std::string(250, 'n'));
     DbStore longStore(longName);
     TempDir::Write(longName, "\x08XXXDBFILE000000000012<\nA\n>1</\nA\n>");
     const std::string before = TempDir::Read(longName);
@@ -154,14 +154,27 @@ TEST_F(DbFileTest, FailedWriteLeavesTheOldFileAndIsReported) {
     EXPECT_EQ(TempDir::Read(longName), before);
     EXPECT_EQ(longStore.DbRead("A"), "1");  // the unsaved value is not served from the cache
 
-    EXPECT_TRUE(store.DbWrite("A", "1", dir.path() + "/no/such/folder.ddb"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // no temporary left
+    EXPECT_TRUE(store.DbWrite("A", "1", dir.Path() + "/no/such/folder.ddb"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);  // no temporary left
 }
 
 TEST(DbEscape, IsTheExactInverseOfDbUnescape) {
-    const std::string texts[] = {"", "\n", "\x0B", "\x0B" "010", "\x0B" "011", "\x0B\n\x0B" "0", "a\x0B" "01"};
+    const std::string texts[] = {"",
+                                 "\n",
+                                 "\x0B",
+                                 "\x0B"
+                                 "010",
+                                 "\x0B"
+                                 "011",
+                                 "\x0B\n\x0B"
+                                 "0",
+                                 "a\x0B"
+                                 "01"};
     for (const std::string& t : texts) EXPECT_EQ(DbUnescape(DbEscape(t)), t);
-    EXPECT_EQ(DbEscape("\n\x0B"), "\x0B" "010\x0B" "011");
+    EXPECT_EQ(DbEscape("\n\x0B"),
+              "\x0B"
+              "010\x0B"
+              "011");
 }
 
 }  // namespace

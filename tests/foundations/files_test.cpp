@@ -15,12 +15,12 @@ using test::TempDir;
 
 TEST(MakeFolder, CreatesEveryMissingLevelAndKeepsQuiet) {
     TempDir dir;
-    const std::string deep = dir.path() + "/a/b\\c";
+    const std::string deep = dir.Path() + "/a/b\\c";
     MakeFolder("  " + deep + "  ");
-    EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "/a/b/c"));
-    MakeFolder(dir.path());                     // exists already
-    TempDir::Write(dir.file("f"), "x");
-    MakeFolder(dir.file("f") + "/sub");         // a file in the way
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() + "/a/b/c"));
+    MakeFolder(dir.Path());  // exists already
+    TempDir::Write(dir.File("f"), "x");
+    MakeFolder(dir.File("f") + "/sub");  // a file in the way
     MakeFolder("");
 }
 
@@ -39,31 +39,30 @@ TEST(CopyFile, CopiesExactlyAcrossBlockEdges) {
     for (const std::size_t size : {0u, 20000u, 20001u, 45000u}) {
         std::string bytes(size, '\0');
         for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 256);
-        TempDir::Write(dir.file("src"), bytes);
-        TempDir::Write(dir.file("dst"), std::string(50000, 'x'));  // longer: replaced, not overwritten
-        ASSERT_FALSE(CopyFile(dir.file("src"), dir.file("dst"))) << size;
-        EXPECT_EQ(TempDir::Read(dir.file("dst")), bytes) << size;
+        TempDir::Write(dir.File("src"), bytes);
+        TempDir::Write(dir.File("dst"), std::string(50000, 'x'));  // longer: replaced, not overwritten
+        ASSERT_FALSE(CopyFile(dir.File("src"), dir.File("dst"))) << size;
+        EXPECT_EQ(TempDir::Read(dir.File("dst")), bytes) << size;
     }
 }
 
 TEST(CopyFile, KeepsTheExecuteBitAndReportsFailures) {
     TempDir dir;
-    TempDir::Write(dir.file("prog"), "#!");
-    ::chmod(dir.file("prog").c_str(), 0755);
-    ASSERT_FALSE(CopyFile(dir.file("prog"), dir.file("copy")));
+    TempDir::Write(dir.File("prog"), "#!");
+    ::chmod(dir.File("prog").c_str(), 0755);
+    ASSERT_FALSE(CopyFile(dir.File("prog"), dir.File("copy")));
     struct stat st {};
-    ASSERT_EQ(::stat(dir.file("copy").c_str(), &st), 0);
+    ASSERT_EQ(::stat(dir.File("copy").c_str(), &st), 0);
     EXPECT_TRUE(st.st_mode & S_IXUSR);
 
-    EXPECT_TRUE(CopyFile(dir.file("missing"), dir.file("x")));
-    EXPECT_TRUE(CopyFile(dir.file("prog"), dir.path() + "/no/such/folder/x"));
+    EXPECT_TRUE(CopyFile(dir.File("missing"), dir.File("x")));
+    EXPECT_TRUE(CopyFile(dir.File("prog"), dir.Path() + "/no/such/folder/x"));
 }
 
 TEST(UrlEncode, ReplacesOnlyTheListedCharacters) {
     EXPECT_EQ(UrlEncode(Utf8ToCp1250("hráč.1")), "hr%E1%E8%2E1");
     EXPECT_EQ(UrlEncode("Eva Nova_2"), "Eva Nova_2");
-    EXPECT_EQ(UrlEncode("%&<>?\"'=+-:;./\\#\r\n"),
-              "%25%26%3C%3E%3F%22%27%3D%2B%2D%3A%3B%2E%2F%5C%23%0D%0A");
+    EXPECT_EQ(UrlEncode("%&<>?\"'=+-:;./\\#\r\n"), "%25%26%3C%3E%3F%22%27%3D%2B%2D%3A%3B%2E%2F%5C%23%0D%0A");
     EXPECT_EQ(UrlEncode(Utf8ToCp1250("ěščřžýáíéůúóťňď´ˇĚŠČŘŽÝÁÍÉŮÚÓŤŇĎ")),
               "%EC%9A%E8%F8%9E%FD%E1%ED%E9%F9%FA%F3%9D%F2%EF%B4%A1"
               "%CC%8A%C8%D8%8E%DD%C1%CD%C9%D9%DA%D3%8D%D2%CF");
@@ -74,8 +73,9 @@ TEST(PercentCodes, EncodeEveryByteButUnreservedAndDecodeBack) {
     std::string all;
     for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
     const std::string encoded = PercentEncode(all);
-    EXPECT_EQ(encoded.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~%"),
-              std::string::npos);
+    EXPECT_EQ(
+        encoded.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~%"),
+        std::string::npos);
     EXPECT_EQ(PercentEncode("<CO>A&B</CO>"), "%3CCO%3EA%26B%3C%2FCO%3E");
     std::string decoded;
     ASSERT_TRUE(PercentDecode(encoded, decoded));

@@ -9,10 +9,22 @@ namespace dorva {
 namespace {
 
 TEST(ToNumber, ReadsWholeNumbersAndDropsFractions) {
-    const std::pair<const char*, double> cases[] = {
-        {"", 0},        {"abc", 0},    {"12abc", 0},  {" 7 ", 7},   {"-3", -3},  {"+5", 5},
-        {"000000000043", 43}, {"3,75", 3}, {"-3,75", -3}, {"2.5", 2}, {"12,", 0}, {"-", 0},
-        {" ", 0},       {"1 2", 0},    {"0", 0},      {"99999999999", 99999999999.0}};
+    const std::pair<const char*, double> cases[] = {{"", 0},
+                                                    {"abc", 0},
+                                                    {"12abc", 0},
+                                                    {" 7 ", 7},
+                                                    {"-3", -3},
+                                                    {"+5", 5},
+                                                    {"000000000043", 43},
+                                                    {"3,75", 3},
+                                                    {"-3,75", -3},
+                                                    {"2.5", 2},
+                                                    {"12,", 0},
+                                                    {"-", 0},
+                                                    {" ", 0},
+                                                    {"1 2", 0},
+                                                    {"0", 0},
+                                                    {"99999999999", 99999999999.0}};
     for (const auto& [text, expected] : cases) EXPECT_EQ(ToNumber(text), expected) << '"' << text << '"';
     EXPECT_EQ(ToNumber(12.9), 12.9);
 }
@@ -33,7 +45,7 @@ TEST(PathJoin, JoinsWithOneSlashAndTurnsBackslashes) {
         {"/", "x.ddb", "/x.ddb"},
         {"/opt/hra", "historie\\zpravy\\Eva.ddb", "/opt/hra/historie/zpravy/Eva.ddb"},
         {"//server/share", "a", "//server/share/a"},  // the leading pair stays
-        {"/a", "b///c", "/a/b//c"},                  // one pass: "///" becomes "//"
+        {"/a", "b///c", "/a/b//c"},                   // one pass: "///" becomes "//"
         {"rel", "x", "rel/x"}};
     for (const auto& [folder, relative, expected] : cases)
         EXPECT_EQ(PathJoin(folder, relative), expected) << folder << " + " << relative;
@@ -41,10 +53,10 @@ TEST(PathJoin, JoinsWithOneSlashAndTurnsBackslashes) {
 
 TEST(FileExists, OnlyReadableFiles) {
     test::TempDir dir;
-    test::TempDir::Write(dir.file("a"), "x");
-    EXPECT_TRUE(FileExists(dir.file("a")));
-    EXPECT_FALSE(FileExists(dir.file("missing")));
-    EXPECT_FALSE(FileExists(dir.path()));  // a folder
+    test::TempDir::Write(dir.File("a"), "x");
+    EXPECT_TRUE(FileExists(dir.File("a")));
+    EXPECT_FALSE(FileExists(dir.File("missing")));
+    EXPECT_FALSE(FileExists(dir.Path()));  // a folder
 }
 
 TEST(ClockSeconds, DayBaseOfAKnownDate) {
@@ -55,13 +67,12 @@ TEST(ClockSeconds, RunsOnAcrossMidnightAndNewYear) {
     struct Step {
         LocalTime before, after;
     };
-    const Step steps[] = {
-        {{2006, 4, 17, 86399.5}, {2006, 4, 18, 0.5}},     // midnight
-        {{2003, 12, 31, 86399.5}, {2004, 1, 1, 0.5}},     // into a leap year
-        {{2004, 2, 29, 86399.5}, {2004, 3, 1, 0.5}},      // leap day
-        {{2004, 12, 31, 86399.5}, {2005, 1, 1, 0.5}},     // out of a leap year
-        {{2000, 12, 31, 86399.5}, {2001, 1, 1, 0.5}},
-        {{2026, 12, 31, 86399.5}, {2027, 1, 1, 0.5}}};
+    const Step steps[] = {{{2006, 4, 17, 86399.5}, {2006, 4, 18, 0.5}},  // midnight
+                          {{2003, 12, 31, 86399.5}, {2004, 1, 1, 0.5}},  // into a leap year
+                          {{2004, 2, 29, 86399.5}, {2004, 3, 1, 0.5}},   // leap day
+                          {{2004, 12, 31, 86399.5}, {2005, 1, 1, 0.5}},  // out of a leap year
+                          {{2000, 12, 31, 86399.5}, {2001, 1, 1, 0.5}},
+                          {{2026, 12, 31, 86399.5}, {2027, 1, 1, 0.5}}};
     for (const Step& s : steps) {
         LocalTime now = s.before;
         SecondsClock clock([&] { return now; });

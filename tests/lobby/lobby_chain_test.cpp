@@ -27,14 +27,14 @@ class LobbyChainTest : public ::testing::Test {
 protected:
     std::vector<std::string> Sent() const {
         std::vector<std::string> commands;
-        for (const auto& url : transfer.urls()) commands.push_back(GetTag(RequestRecord(url), "CO"));
+        for (const auto& url : transfer.Urls()) commands.push_back(GetTag(RequestRecord(url), "CO"));
         return commands;
     }
 
     ManualScheduler time;
-    SecondsClock clock{time.clockSource()};
+    SecondsClock clock{time.ClockSource()};
     TempDir folder;
-    DbStore settings{folder.file("dorva.ddb")};
+    DbStore settings{folder.File("dorva.ddb")};
     FakePorts ports;
     UserData data{ports.window};
     TaskQueue queue{"http://127.0.0.1:8080/tracker.php", data, clock};
@@ -62,24 +62,24 @@ TEST_F(LobbyChainTest, AcceptedEntryStartsTheLobbyLoopSignedWithTheNewSession) {
     // The first refresh 4 s after the entry, the next one after the load
     // interval of 10 s.
     lifecycle.ProgramStart({});
-    time.advance(13'000);
+    time.Advance(13'000);
     EXPECT_THAT(Sent(), ElementsAre("PRICHOD", "CHECKAV", "REFRESH"));
     EXPECT_EQ(ports.window.userLabel, "Eva (5)");
     EXPECT_TRUE(ports.window.signOutVisible);
 
-    time.advance(2'000);
+    time.Advance(2'000);
     ASSERT_THAT(Sent(), ElementsAre("PRICHOD", "CHECKAV", "REFRESH", "REFRESH"));
-    const std::string last = RequestRecord(transfer.urls().back());
+    const std::string last = RequestRecord(transfer.Urls().back());
     EXPECT_EQ(GetTag(last, "CHCK"), "ab ");
     EXPECT_EQ(GetTag(last, "CST"), "tok");
     EXPECT_EQ(GetTag(last, "UNM"), "Eva");
-    EXPECT_FALSE(FindTag(RequestRecord(transfer.urls().front()), "CST"));
+    EXPECT_FALSE(FindTag(RequestRecord(transfer.Urls().front()), "CST"));
 
-    time.advance(18'000);
+    time.Advance(18'000);
     EXPECT_EQ(Sent().size(), 4u);
     // Both lists came with the first refresh: no "GETOL", "GETGL" at 20 s.
-    EXPECT_FALSE(lobby.tmrRLD().enabled());
-    time.advance(2'000);
+    EXPECT_FALSE(lobby.tmrRLD().Enabled());
+    time.Advance(2'000);
     EXPECT_EQ(Sent().size(), 5u);
 }
 

@@ -24,7 +24,7 @@ protected:
     // asked, answers "REFRESH" at once (the dispatcher enables tmrRf).
     void TaskQueued() override {
         const std::string name = queue.Waiting().back().name;
-        sent.push_back({time.now(), name});
+        sent.push_back({time.Now(), name});
         if (answerRefresh && name == "REFRESH") refresh.EnableRefresh();
     }
     void QueueReset() override {}
@@ -48,8 +48,8 @@ protected:
         return record;
     }
     void StopAsAtLoad() {
-        refresh.tmrRf().setEnabled(false);
-        refresh.tmrRf().setInterval(LobbyRefresh::kLoadInterval);
+        refresh.tmrRf().SetEnabled(false);
+        refresh.tmrRf().SetInterval(LobbyRefresh::kLoadInterval);
     }
     // The entry accepted, with both lobby lists in: only "REFRESH" leaves.
     void Enter(const std::string& name = "Eva") {
@@ -60,7 +60,7 @@ protected:
     }
 
     ManualScheduler time;
-    SecondsClock clock{time.clockSource()};
+    SecondsClock clock{time.ClockSource()};
     FakePorts ports;
     UserData data{ports.window};
     TaskQueue queue{"http://127.0.0.1:8080/tracker.php", data, clock};
@@ -76,18 +76,18 @@ TEST_F(LobbyRefreshTest, IntervalFollowsThePlayersPresent) {
         sent.clear();
         data.SetPlayerCount(players);
         Enter();
-        time.advance(4 * interval + 4000);
+        time.Advance(4 * interval + 4000);
         EXPECT_EQ(Gaps("REFRESH"), std::vector<std::int64_t>(4, interval)) << players;
         StopAsAtLoad();
     }
 }
 
 TEST_F(LobbyRefreshTest, NoRequestBeforeTheServerAcceptedTheClient) {
-    refresh.tmrRf().setEnabled(true);
-    time.advance(60'000);
+    refresh.tmrRf().SetEnabled(true);
+    time.Advance(60'000);
     EXPECT_TRUE(sent.empty());
-    EXPECT_TRUE(refresh.tmrRf().enabled());
-    EXPECT_TRUE(refresh.tmrRLD().enabled());
+    EXPECT_TRUE(refresh.tmrRf().Enabled());
+    EXPECT_TRUE(refresh.tmrRLD().Enabled());
 }
 
 TEST_F(LobbyRefreshTest, ATagThatIsNoNumberBecomes6000) {
@@ -95,7 +95,7 @@ TEST_F(LobbyRefreshTest, ATagThatIsNoNumberBecomes6000) {
         sent.clear();
         data.SetRefreshTag(tag);
         Enter();
-        time.advance(4000 + 2 * 6000);
+        time.Advance(4000 + 2 * 6000);
         EXPECT_EQ(data.RefreshTag(), "6000") << tag;
         EXPECT_EQ(Gaps("REFRESH"), (std::vector<std::int64_t>{6000, 6000})) << tag;
         StopAsAtLoad();
@@ -105,29 +105,29 @@ TEST_F(LobbyRefreshTest, ATagThatIsNoNumberBecomes6000) {
 TEST_F(LobbyRefreshTest, ATickSoonAfterAnotherRequestSendsNothingAndComesAgainAnIntervalLater) {
     data.SetPlayerCount(5);  // 10 s
     Enter();
-    time.advance(4000);
+    time.Advance(4000);
     ASSERT_EQ(SentAt("REFRESH"), (std::vector<std::int64_t>{4000}));
-    time.advance(6000);
+    time.Advance(6000);
     queue.QueueRequest(MakeTag("CO", "CHECKAV"), true, "CHECKAV");
-    time.advance(4000);  // the tick at 14 000 is 4 s after a request: less than 5 s
+    time.Advance(4000);  // the tick at 14 000 is 4 s after a request: less than 5 s
     EXPECT_EQ(SentAt("REFRESH").size(), 1u);
-    time.advance(10000);
+    time.Advance(10000);
     EXPECT_EQ(SentAt("REFRESH"), (std::vector<std::int64_t>{4000, 24000}));
 }
 
 TEST_F(LobbyRefreshTest, RefreshSoonFiresHalfASecondLaterUnlessARequestLeftInTheLastQuarterSecond) {
     Enter();
-    time.advance(4000);
+    time.Advance(4000);
     sent.clear();
     refresh.RefreshSoon();
-    time.advance(500);
+    time.Advance(500);
     EXPECT_EQ(SentAt("REFRESH"), (std::vector<std::int64_t>{4500}));
 
     sent.clear();
     refresh.RefreshSoon();
-    time.advance(300);
+    time.Advance(300);
     queue.QueueRequest(MakeTag("CO", "GETUC"), true, "GETUC");
-    time.advance(200);
+    time.Advance(200);
     EXPECT_TRUE(SentAt("REFRESH").empty());
 }
 
@@ -135,7 +135,7 @@ TEST_F(LobbyRefreshTest, AwayRefreshesEvery30SecondsAndAnInvisibleAdministratorE
     data.SetPlayerCount(9);
     ports.window.away = true;
     Enter();
-    time.advance(4000 + 2 * 30000);
+    time.Advance(4000 + 2 * 30000);
     EXPECT_EQ(Gaps("REFRESH"), (std::vector<std::int64_t>{30000, 30000}));
     EXPECT_EQ(GetTag(LastRefresh(), "AWAY"), "ANO");
     EXPECT_FALSE(FindTag(LastRefresh(), "IV"));
@@ -144,7 +144,7 @@ TEST_F(LobbyRefreshTest, AwayRefreshesEvery30SecondsAndAnInvisibleAdministratorE
     data.SetAdminMode(true);
     ports.window.invisibleChecked = true;
     refresh.RefreshSoon();
-    time.advance(500 + 2 * 8000);
+    time.Advance(500 + 2 * 8000);
     EXPECT_EQ(Gaps("REFRESH"), (std::vector<std::int64_t>{8000, 8000}));
     EXPECT_EQ(GetTag(LastRefresh(), "IV"), "1");
     EXPECT_EQ(GetTag(LastRefresh(), "AWAY"), "ANO");
@@ -153,7 +153,7 @@ TEST_F(LobbyRefreshTest, AwayRefreshesEvery30SecondsAndAnInvisibleAdministratorE
     sent.clear();
     ports.window.away = false;
     refresh.RefreshSoon();
-    time.advance(500 + 6000);
+    time.Advance(500 + 6000);
     EXPECT_EQ(Gaps("REFRESH"), (std::vector<std::int64_t>{6000}));
     EXPECT_FALSE(FindTag(LastRefresh(), "AWAY"));
     EXPECT_EQ(GetTag(LastRefresh(), "IV"), "1");
@@ -161,19 +161,19 @@ TEST_F(LobbyRefreshTest, AwayRefreshesEvery30SecondsAndAnInvisibleAdministratorE
 
 TEST_F(LobbyRefreshTest, ListLoaderAsksUntilBothListsCameThenStopsForGood) {
     data.SetUserName("Eva");
-    time.advance(20000);
+    time.Advance(20000);
     EXPECT_EQ(SentAt("GETOL"), (std::vector<std::int64_t>{20000}));
     EXPECT_EQ(SentAt("GETGL"), (std::vector<std::int64_t>{20000}));
 
     refresh.PlayersListArrived();
-    time.advance(20000);
+    time.Advance(20000);
     EXPECT_EQ(SentAt("GETOL").size(), 1u);
     EXPECT_EQ(SentAt("GETGL").size(), 2u);
 
     refresh.GamesListArrived();
-    time.advance(20000);
-    EXPECT_FALSE(refresh.tmrRLD().enabled());
-    time.advance(100000);
+    time.Advance(20000);
+    EXPECT_FALSE(refresh.tmrRLD().Enabled());
+    time.Advance(100000);
     EXPECT_EQ(SentAt("GETGL").size(), 2u);
 }
 
@@ -181,23 +181,23 @@ TEST_F(LobbyRefreshTest, WatchdogRestartsAStoppedRefreshOnlyWithNoGameOpen) {
     answerRefresh = false;  // the "REFRESH" task fails: nothing enables tmrRf
     Enter();
     ports.windows.OpenGame(1);
-    time.advance(4000);
-    ASSERT_FALSE(refresh.tmrRf().enabled());
-    time.advance(60000);
-    EXPECT_FALSE(refresh.tmrRf().enabled());
+    time.Advance(4000);
+    ASSERT_FALSE(refresh.tmrRf().Enabled());
+    time.Advance(60000);
+    EXPECT_FALSE(refresh.tmrRf().Enabled());
     EXPECT_EQ(SentAt("REFRESH").size(), 1u);
 
     ports.windows.games.clear();
-    time.advance(30000);
-    EXPECT_TRUE(refresh.tmrRf().enabled());
+    time.Advance(30000);
+    EXPECT_TRUE(refresh.tmrRf().Enabled());
 }
 
 TEST_F(LobbyRefreshTest, StopLobbyTimersStopsAllThree) {
     Enter();
     refresh.StopLobbyTimers();
-    time.advance(120000);
+    time.Advance(120000);
     EXPECT_TRUE(sent.empty());
-    EXPECT_FALSE(refresh.tmrCatchError().enabled());
+    EXPECT_FALSE(refresh.tmrCatchError().Enabled());
 }
 
 TEST_F(LobbyRefreshTest, PopUpNoteTextNamesThePlayersAndTheMode) {

@@ -24,10 +24,10 @@ void PrintTo(const Tick& tick, std::ostream* out) {
 class ManualTimerTest : public ::testing::Test {
 protected:
     std::unique_ptr<Timer> Make(const std::string& name, int interval, bool enabled = true) {
-        auto timer = time.createTimer();
-        timer->onTick = [this, name] { ticks.push_back({name, time.now()}); };
-        timer->setInterval(interval);
-        timer->setEnabled(enabled);
+        auto timer = time.CreateTimer();
+        timer->onTick = [this, name] { ticks.push_back({name, time.Now()}); };
+        timer->SetInterval(interval);
+        timer->SetEnabled(enabled);
         return timer;
     }
 
@@ -40,74 +40,74 @@ TEST_F(ManualTimerTest, TicksOfSeveralTimersComeInTimeOrderAtTheirOwnMoments) {
     auto b = Make("b", 500);
     auto off = Make("off", 100, false);
     auto zero = Make("zero", 0);
-    time.advance(1000);
+    time.Advance(1000);
     EXPECT_EQ(ticks, (std::vector<Tick>{{"a", 300}, {"b", 500}, {"a", 600}, {"a", 900}, {"b", 1000}}));
-    EXPECT_EQ(time.now(), 1000);
+    EXPECT_EQ(time.Now(), 1000);
 }
 
 TEST_F(ManualTimerTest, ChangingTheIntervalOrReEnablingRestartsTheCountdown) {
     auto timer = Make("t", 1000);
-    time.advance(700);
-    timer->setInterval(1000);  // while enabled: a full interval from now
-    time.advance(1000);
+    time.Advance(700);
+    timer->SetInterval(1000);  // while enabled: a full interval from now
+    time.Advance(1000);
     EXPECT_EQ(ticks, (std::vector<Tick>{{"t", 1700}}));
 
-    time.advance(300);        // 2000
-    timer->setEnabled(true);  // already enabled: no change
-    time.advance(700);
+    time.Advance(300);        // 2000
+    timer->SetEnabled(true);  // already enabled: no change
+    time.Advance(700);
     EXPECT_EQ(ticks.back(), (Tick{"t", 2700}));
 
-    time.advance(100);  // 2800
-    timer->setEnabled(false);
-    timer->setInterval(500);
-    timer->setEnabled(true);
-    time.advance(600);
+    time.Advance(100);  // 2800
+    timer->SetEnabled(false);
+    timer->SetInterval(500);
+    timer->SetEnabled(true);
+    time.Advance(600);
     EXPECT_EQ(ticks.back(), (Tick{"t", 3300}));
     EXPECT_EQ(ticks.size(), 3u);
 }
 
 TEST_F(ManualTimerTest, AHandlerThatChangesItsTimerSetsTheNextTick) {
-    auto oneShot = time.createTimer();
+    auto oneShot = time.CreateTimer();
     int shots = 0;
     oneShot->onTick = [&] {
         ++shots;
-        oneShot->setEnabled(false);
+        oneShot->SetEnabled(false);
     };
-    oneShot->setInterval(100);
-    oneShot->setEnabled(true);
+    oneShot->SetInterval(100);
+    oneShot->SetEnabled(true);
 
-    auto stretching = time.createTimer();
+    auto stretching = time.CreateTimer();
     std::vector<std::int64_t> at;
     stretching->onTick = [&] {
-        at.push_back(time.now());
-        stretching->setInterval(stretching->interval() * 2);
+        at.push_back(time.Now());
+        stretching->SetInterval(stretching->Interval() * 2);
     };
-    stretching->setInterval(100);
-    stretching->setEnabled(true);
+    stretching->SetInterval(100);
+    stretching->SetEnabled(true);
 
-    time.advance(1000);
+    time.Advance(1000);
     EXPECT_EQ(shots, 1);
     EXPECT_EQ(at, (std::vector<std::int64_t>{100, 300, 700}));
 }
 
 TEST_F(ManualTimerTest, AHandlerMayDestroyItsOwnTimer) {
-    auto timer = time.createTimer();
+    auto timer = time.CreateTimer();
     timer->onTick = [&] { timer.reset(); };
-    timer->setInterval(10);
-    timer->setEnabled(true);
+    timer->SetInterval(10);
+    timer->SetEnabled(true);
     auto other = Make("other", 15);
-    time.advance(40);
+    time.Advance(40);
     EXPECT_EQ(timer, nullptr);
     EXPECT_EQ(ticks.size(), 2u);
 }
 
 TEST_F(ManualTimerTest, TheClockReadsTheSameTimeLineAcrossMidnight) {
     ManualScheduler late({2026, 12, 31, 86399.5});
-    SecondsClock clock(late.clockSource());
+    SecondsClock clock(late.ClockSource());
     const double before = clock.ClockSeconds();
-    late.advance(1000);
+    late.Advance(1000);
     EXPECT_NEAR(clock.ClockSeconds() - before, 1.0, 1e-6);
-    const LocalTime now = late.localTime();
+    const LocalTime now = late.LocalNow();
     EXPECT_EQ(now.year, 2027);
     EXPECT_EQ(now.month, 1);
     EXPECT_EQ(now.day, 1);

@@ -63,7 +63,7 @@ std::string ReadAll(HttpTransfer& transfer, std::size_t max, std::vector<std::si
     std::string body;
     for (;;) {
         std::optional<std::string> piece;
-        EXPECT_TRUE(WaitFor([&] { return (piece = transfer.getChunk(max)).has_value(); }));
+        EXPECT_TRUE(WaitFor([&] { return (piece = transfer.GetChunk(max)).has_value(); }));
         if (!piece || piece->empty()) return body;
         if (sizes != nullptr) sizes->push_back(piece->size());
         body += *piece;
@@ -72,17 +72,17 @@ std::string ReadAll(HttpTransfer& transfer, std::size_t max, std::vector<std::si
 
 TEST(QtTimerTest, TicksUntilDisabledAndIgnoresARepeatedEnable) {
     QtTimerFactory factory;
-    std::unique_ptr<Timer> timer = factory.createTimer();
+    std::unique_ptr<Timer> timer = factory.CreateTimer();
     int ticks = 0;
     timer->onTick = [&] {
-        if (++ticks == 3) timer->setEnabled(false);
+        if (++ticks == 3) timer->SetEnabled(false);
     };
-    timer->setInterval(5);
-    timer->setEnabled(true);
-    timer->setEnabled(true);
+    timer->SetInterval(5);
+    timer->SetEnabled(true);
+    timer->SetEnabled(true);
     ASSERT_TRUE(WaitFor([&] { return ticks >= 3; }));
-    EXPECT_FALSE(timer->enabled());
-    EXPECT_EQ(timer->interval(), 5);
+    EXPECT_FALSE(timer->Enabled());
+    EXPECT_EQ(timer->Interval(), 5);
 }
 
 TEST(QtHttpTransferTest, AnswerComesAsStatusLineHeadersAndBodyPieces) {
@@ -94,13 +94,13 @@ TEST(QtHttpTransferTest, AnswerComesAsStatusLineHeadersAndBodyPieces) {
     // Every byte of the record but the unreserved ones travels percent-encoded
     // and must reach the server exactly so.
     const std::string query = "/tracker.php?REQUEST=" + PercentEncode("<CO>A&B#C+D%E \x9a</CO>");
-    ASSERT_TRUE(transfer.start(server.Url(query)));
-    EXPECT_TRUE(transfer.stillExecuting());
-    EXPECT_EQ(transfer.state(), kTransferRequesting);
+    ASSERT_TRUE(transfer.Start(server.Url(query)));
+    EXPECT_TRUE(transfer.StillExecuting());
+    EXPECT_EQ(transfer.State(), kTransferRequesting);
 
-    ASSERT_TRUE(WaitFor([&] { return !transfer.stillExecuting(); }));
-    EXPECT_EQ(transfer.state(), kTransferResponse);
-    const std::string headers = transfer.headers();
+    ASSERT_TRUE(WaitFor([&] { return !transfer.StillExecuting(); }));
+    EXPECT_EQ(transfer.State(), kTransferResponse);
+    const std::string headers = transfer.Headers();
     EXPECT_EQ(headers.substr(0, headers.find("\r\n")), "HTTP/1.1 200 OK");
     EXPECT_EQ(HeaderValue(headers, "Content-length"), "1000");
     EXPECT_EQ(server.RequestLine(), QByteArray::fromStdString("GET " + query + " HTTP/1.1"));
@@ -108,40 +108,40 @@ TEST(QtHttpTransferTest, AnswerComesAsStatusLineHeadersAndBodyPieces) {
     std::vector<std::size_t> sizes;
     EXPECT_EQ(ReadAll(transfer, 300, &sizes), body);
     EXPECT_EQ(sizes, (std::vector<std::size_t>{300, 300, 300, 100}));
-    EXPECT_EQ(transfer.state(), kTransferClosed);
+    EXPECT_EQ(transfer.State(), kTransferClosed);
 }
 
 TEST(QtHttpTransferTest, HeadersAndAStalledBodyStillExecuteUntilTheWholeAnswerIsIn) {
     TinyHttpServer server;
     server.Respond("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n", "first", "later");
     QtHttpTransfer transfer;
-    ASSERT_TRUE(transfer.start(server.Url("/t")));
-    ASSERT_TRUE(WaitFor([&] { return transfer.state() == kTransferResponse; }));
+    ASSERT_TRUE(transfer.Start(server.Url("/t")));
+    ASSERT_TRUE(WaitFor([&] { return transfer.State() == kTransferResponse; }));
     std::optional<std::string> piece;
-    ASSERT_TRUE(WaitFor([&] { return (piece = transfer.getChunk(512)).has_value(); }));
+    ASSERT_TRUE(WaitFor([&] { return (piece = transfer.GetChunk(512)).has_value(); }));
     EXPECT_EQ(piece, "first");
-    EXPECT_EQ(transfer.getChunk(512), std::nullopt);  // more is coming
+    EXPECT_EQ(transfer.GetChunk(512), std::nullopt);  // more is coming
     // The server holds back the rest: the answer is not in yet.
-    EXPECT_FALSE(WaitFor([&] { return !transfer.stillExecuting(); }, 300));
+    EXPECT_FALSE(WaitFor([&] { return !transfer.StillExecuting(); }, 300));
 
     server.SendRest();
-    ASSERT_TRUE(WaitFor([&] { return !transfer.stillExecuting(); }));
-    EXPECT_EQ(transfer.getChunk(2), "la");
+    ASSERT_TRUE(WaitFor([&] { return !transfer.StillExecuting(); }));
+    EXPECT_EQ(transfer.GetChunk(2), "la");
 
-    transfer.cancel();
-    EXPECT_EQ(transfer.state(), kTransferIdle);
-    EXPECT_FALSE(transfer.stillExecuting());
-    EXPECT_EQ(transfer.headers(), "");
-    EXPECT_EQ(transfer.getChunk(512), "");
+    transfer.Cancel();
+    EXPECT_EQ(transfer.State(), kTransferIdle);
+    EXPECT_FALSE(transfer.StillExecuting());
+    EXPECT_EQ(transfer.Headers(), "");
+    EXPECT_EQ(transfer.GetChunk(512), "");
 }
 
 TEST(QtHttpTransferTest, AnErrorStatusIsAnAnswerButNoConnectionIsAFailure) {
     TinyHttpServer server;
     server.Respond("HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\n", "gone");
     QtHttpTransfer transfer;
-    ASSERT_TRUE(transfer.start(server.Url("/missing")));
-    ASSERT_TRUE(WaitFor([&] { return !transfer.stillExecuting(); }));
-    EXPECT_EQ(transfer.headers().substr(0, 22), "HTTP/1.1 404 Not Found");
+    ASSERT_TRUE(transfer.Start(server.Url("/missing")));
+    ASSERT_TRUE(WaitFor([&] { return !transfer.StillExecuting(); }));
+    EXPECT_EQ(transfer.Headers().substr(0, 22), "HTTP/1.1 404 Not Found");
     EXPECT_EQ(ReadAll(transfer, 512), "gone");
 
     // A port that nobody listens on: refused.
@@ -151,32 +151,32 @@ TEST(QtHttpTransferTest, AnErrorStatusIsAnAnswerButNoConnectionIsAFailure) {
         probe.listen(QHostAddress::LocalHost, 0);
         closedPort = probe.serverPort();
     }
-    ASSERT_TRUE(transfer.start("http://127.0.0.1:" + std::to_string(closedPort) + "/t"));
-    ASSERT_TRUE(WaitFor([&] { return !transfer.stillExecuting(); }));
-    EXPECT_EQ(transfer.state(), kTransferFailed);
-    EXPECT_EQ(transfer.headers(), "");
-    EXPECT_EQ(transfer.getChunk(512), "");
+    ASSERT_TRUE(transfer.Start("http://127.0.0.1:" + std::to_string(closedPort) + "/t"));
+    ASSERT_TRUE(WaitFor([&] { return !transfer.StillExecuting(); }));
+    EXPECT_EQ(transfer.State(), kTransferFailed);
+    EXPECT_EQ(transfer.Headers(), "");
+    EXPECT_EQ(transfer.GetChunk(512), "");
 
-    EXPECT_FALSE(transfer.start("no address at all"));
-    EXPECT_FALSE(transfer.stillExecuting());
+    EXPECT_FALSE(transfer.Start("no address at all"));
+    EXPECT_FALSE(transfer.StillExecuting());
 }
 
 TEST(SingleInstanceTest, ASecondCopyInTheSameFolderAsksTheFirstToShowItself) {
     test::TempDir folder;
-    const QString path = QString::fromUtf8(folder.path().c_str());
+    const QString path = QString::fromUtf8(folder.Path().c_str());
     SingleInstance first(path);
     EXPECT_FALSE(first.AskRunningCopy(200));
     ASSERT_TRUE(first.Listen());
     int shows = 0;
-    QObject::connect(&first, &SingleInstance::showRequested, &first, [&] { ++shows; });
+    QObject::connect(&first, &SingleInstance::ShowRequested, &first, [&] { ++shows; });
 
     SingleInstance second(path);
-    EXPECT_EQ(second.socketName(), first.socketName());
+    EXPECT_EQ(second.SocketName(), first.SocketName());
     EXPECT_TRUE(second.AskRunningCopy());
     EXPECT_TRUE(WaitFor([&] { return shows == 1; }));
 
     test::TempDir elsewhere;
-    EXPECT_FALSE(SingleInstance(QString::fromUtf8(elsewhere.path().c_str())).AskRunningCopy(200));
+    EXPECT_FALSE(SingleInstance(QString::fromUtf8(elsewhere.Path().c_str())).AskRunningCopy(200));
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ TEST(TerminationSignalsTest, EachSignalArrivesOnTheEventLoopInTurn) {
     std::vector<int> received;
     {
         TerminationSignals catcher;
-        ASSERT_TRUE(catcher.installed());
-        QObject::connect(&catcher, &TerminationSignals::received, &catcher,
+        ASSERT_TRUE(catcher.Installed());
+        QObject::connect(&catcher, &TerminationSignals::Received, &catcher,
                          [&](int signal) { received.push_back(signal); });
         ASSERT_EQ(::raise(SIGTERM), 0);
         ASSERT_EQ(::raise(SIGINT), 0);
@@ -34,7 +34,7 @@ TEST(TerminationSignalsTest, EachSignalArrivesOnTheEventLoopInTurn) {
         EXPECT_EQ(received, (std::vector<int>{SIGTERM, SIGINT, SIGHUP}));
 
         TerminationSignals second;
-        EXPECT_FALSE(second.installed()) << "the handlers are the process's: one catcher at a time";
+        EXPECT_FALSE(second.Installed()) << "the handlers are the process's: one catcher at a time";
     }
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) EXPECT_TRUE(DefaultAction(signal)) << signal;
 }

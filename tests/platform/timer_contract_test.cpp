@@ -30,7 +30,7 @@ class ManualTimeLine {
 public:
     TimerFactory& factory() { return scheduler_; }
     bool RunUntil(const std::function<bool()>& done, int limitMs) {
-        for (int passed = 0; passed < limitMs && !done(); ++passed) scheduler_.advance(1);
+        for (int passed = 0; passed < limitMs && !done(); ++passed) scheduler_.Advance(1);
         return done();
     }
     void Busy(int) {}
@@ -62,15 +62,15 @@ protected:
     // itself on its tick. `more` runs after the logging.
     std::unique_ptr<Timer> Make(const std::string& name, int interval, bool oneShot = true,
                                 std::function<void(Timer&)> more = {}) {
-        std::unique_ptr<Timer> timer = line.factory().createTimer();
+        std::unique_ptr<Timer> timer = line.factory().CreateTimer();
         Timer* self = timer.get();
         timer->onTick = [this, self, name, oneShot, more] {
             log.push_back(name);
-            if (oneShot) self->setEnabled(false);
+            if (oneShot) self->SetEnabled(false);
             if (more) more(*self);
         };
-        timer->setInterval(interval);
-        timer->setEnabled(true);
+        timer->SetInterval(interval);
+        timer->SetEnabled(true);
         return timer;
     }
 
@@ -98,39 +98,39 @@ public:
 TYPED_TEST_SUITE(TimerContract, TimeLines, TimeLineNames);
 
 TYPED_TEST(TimerContract, ANewTimerIsOffAndKeepsWhatItIsSet) {
-    std::unique_ptr<Timer> timer = this->line.factory().createTimer();
-    EXPECT_FALSE(timer->enabled());
-    EXPECT_EQ(timer->interval(), 0);
-    timer->setInterval(50);
-    EXPECT_EQ(timer->interval(), 50);
-    EXPECT_FALSE(timer->enabled()) << "setting the interval does not start it";
-    timer->setEnabled(true);
-    EXPECT_TRUE(timer->enabled());
-    timer->setEnabled(false);
-    EXPECT_FALSE(timer->enabled());
-    EXPECT_EQ(timer->interval(), 50);
+    std::unique_ptr<Timer> timer = this->line.factory().CreateTimer();
+    EXPECT_FALSE(timer->Enabled());
+    EXPECT_EQ(timer->Interval(), 0);
+    timer->SetInterval(50);
+    EXPECT_EQ(timer->Interval(), 50);
+    EXPECT_FALSE(timer->Enabled()) << "setting the interval does not start it";
+    timer->SetEnabled(true);
+    EXPECT_TRUE(timer->Enabled());
+    timer->SetEnabled(false);
+    EXPECT_FALSE(timer->Enabled());
+    EXPECT_EQ(timer->Interval(), 50);
 }
 
 TYPED_TEST(TimerContract, OnlyAnEnabledTimerWithAnIntervalTicks) {
     auto off = this->Make("off", 50, false);
-    off->setEnabled(false);
+    off->SetEnabled(false);
     auto zero = this->Make("zero", 0, false);
     auto end = this->Make("end", 300);
     ASSERT_TRUE(this->RunUntilLogged({"end"}));
     EXPECT_EQ(this->log, (std::vector<std::string>{"end"}));
-    EXPECT_TRUE(zero->enabled());
+    EXPECT_TRUE(zero->Enabled());
 }
 
 TYPED_TEST(TimerContract, TicksEveryIntervalUntilStoppedFromItsHandler) {
     int ticks = 0;
     auto x = this->Make("x", 100, false, [&](Timer& self) {
-        if (++ticks == 3) self.setEnabled(false);
+        if (++ticks == 3) self.SetEnabled(false);
     });
     auto end = this->Make("end", 550);
     ASSERT_TRUE(this->RunUntilLogged({"end"}));
     EXPECT_EQ(this->log, (std::vector<std::string>{"x", "x", "x", "end"}));
-    EXPECT_FALSE(x->enabled());
-    EXPECT_EQ(x->interval(), 100);
+    EXPECT_FALSE(x->Enabled());
+    EXPECT_EQ(x->Interval(), 100);
 }
 
 // x is due at 400 ms and r at 500 ms; at 200 ms h touches x. A countdown that
@@ -144,19 +144,19 @@ TYPED_TEST(TimerContract, ChangingTheIntervalOrReEnablingRestartsTheCountdownBut
     const std::vector<Case> cases = {
         {"disable, set interval, enable",
          [](Timer& x) {
-             x.setEnabled(false);
-             x.setInterval(400);
-             x.setEnabled(true);
+             x.SetEnabled(false);
+             x.SetInterval(400);
+             x.SetEnabled(true);
          },
          {"h", "r", "x"}},
-        {"set the same interval while enabled", [](Timer& x) { x.setInterval(400); }, {"h", "r", "x"}},
+        {"set the same interval while enabled", [](Timer& x) { x.SetInterval(400); }, {"h", "r", "x"}},
         {"disable, enable",
          [](Timer& x) {
-             x.setEnabled(false);
-             x.setEnabled(true);
+             x.SetEnabled(false);
+             x.SetEnabled(true);
          },
          {"h", "r", "x"}},
-        {"enable while enabled", [](Timer& x) { x.setEnabled(true); }, {"h", "x", "r"}},
+        {"enable while enabled", [](Timer& x) { x.SetEnabled(true); }, {"h", "x", "r"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -174,7 +174,7 @@ TYPED_TEST(TimerContract, AHandlerMayChangeItsOwnIntervalOrDestroyItsOwnTimer) {
     int ticks = 0;
     x = this->Make("x", 100, false, [&](Timer& self) {
         if (++ticks == 1)
-            self.setInterval(400);  // next tick at 500 ms, not at 200 ms
+            self.SetInterval(400);  // next tick at 500 ms, not at 200 ms
         else
             x.reset();
     });
@@ -189,17 +189,17 @@ TYPED_TEST(TimerContract, AHandlerMayChangeItsOwnIntervalOrDestroyItsOwnTimer) {
 // timers is never interrupted by a tick.
 TYPED_TEST(TimerContract, AHandlerRunsToCompletion) {
     int depth = 0, deepest = 0, slowTicks = 0;
-    std::unique_ptr<Timer> slow = this->line.factory().createTimer();
+    std::unique_ptr<Timer> slow = this->line.factory().CreateTimer();
     slow->onTick = [&] {
         deepest = std::max(deepest, ++depth);
         this->log.push_back("slow begins");
         this->line.Busy(60);
         this->log.push_back("slow ends");
-        if (++slowTicks == 3) slow->setEnabled(false);
+        if (++slowTicks == 3) slow->SetEnabled(false);
         --depth;
     };
-    slow->setInterval(20);
-    slow->setEnabled(true);
+    slow->SetInterval(20);
+    slow->SetEnabled(true);
     auto fast = this->Make("fast", 10, false);
     ASSERT_TRUE(this->line.RunUntil([&] { return slowTicks == 3; }, 3000));
     EXPECT_EQ(deepest, 1);

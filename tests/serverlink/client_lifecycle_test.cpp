@@ -57,9 +57,9 @@ protected:
     static std::string Versions() { return "<CO>PRICHOD</CO><V1>2</V1><V2>4</V2><V3>3</V3>"; }
 
     ManualScheduler time;
-    SecondsClock clock{time.clockSource()};
+    SecondsClock clock{time.ClockSource()};
     TempDir folder;
-    DbStore settings{folder.file("dorva.ddb")};
+    DbStore settings{folder.File("dorva.ddb")};
     ClientStack client{time, clock, settings};
     FakePorts& ports = client.ports;
     FakeSession& session = client.session;
@@ -175,7 +175,7 @@ TEST_F(ClientLifecycleTest, IdentityRulesFirstThatAppliesWins) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        DbStore store(dir.file("dorva.ddb"));
+        DbStore store(dir.File("dorva.ddb"));
         for (const auto& [key, value] : c.stored) ASSERT_FALSE(store.DbWrite(key, value));
         ClientStack fresh(time, clock, store);
         fresh.lifecycle.ProgramStart({});
@@ -196,8 +196,8 @@ TEST_F(ClientLifecycleTest, ARestartRecordThatCannotBeRemovedIsReported) {
     ASSERT_EQ(settings.DbRead("RSTR"), kRegRestart);  // now served from the store's cache
     // The file gives way to a folder: it still reads from the cache, but
     // nothing can be written over it.
-    std::filesystem::remove(folder.file("dorva.ddb"));
-    std::filesystem::create_directory(folder.file("dorva.ddb"));
+    std::filesystem::remove(folder.File("dorva.ddb"));
+    std::filesystem::create_directory(folder.File("dorva.ddb"));
     lifecycle.ProgramStart({});
     EXPECT_EQ(EntrySent(), Versions() + "<UNM>Eva</UNM><UPW>r-pw</UPW><CHCK>   </CHCK>");
     EXPECT_TRUE(ports.log.Has("ShowError:Záznam o restartu se nepodařilo smazat"));
@@ -219,7 +219,7 @@ TEST_F(ClientLifecycleTest, UpdateModeHoldsTheInstanceAndOnlyDownloads) {
     EXPECT_TRUE(lifecycle.UpdateMode());
     EXPECT_THAT(Log(), ElementsAre("HoldInstance", "ShowWindow", "StopLobbyTimers", "StartUpload:visible"));
     EXPECT_TRUE(executor.Paused());
-    EXPECT_FALSE(dispatcher.tmrReconnect().enabled());
+    EXPECT_FALSE(dispatcher.tmrReconnect().Enabled());
     EXPECT_TRUE(Queued().empty());
 }
 
@@ -248,17 +248,17 @@ TEST_F(ClientLifecycleTest, FailedIdentificationReleasesTheInstanceAndRestartsMi
 
     dispatcher.HandleReply("task",
                            MakeTag("VTD", "REFRESH") + MakeTag("BADLOGIN", "1") + MakeTag("UNM", "Eva"));
-    time.advance(9'999);
+    time.Advance(9'999);
     EXPECT_FALSE(ports.log.Has("EndProgram"));
     ports.log.Clear();
-    time.advance(1);
+    time.Advance(1);
 
     // The successor must find the instance free, even if the window did not close.
     EXPECT_THAT(Log(), ElementsAre("CloseWindow", "ClearTray", "ReleaseInstance",
                                    "StartProgram:dorva:minimised", "EndProgram"));
     EXPECT_TRUE(restartSeenByClose);
     EXPECT_TRUE(Queued().empty());
-    EXPECT_FALSE(dispatcher.tmrRestart().enabled());
+    EXPECT_FALSE(dispatcher.tmrRestart().Enabled());
     EXPECT_EQ(settings.DbRead("RSTR"),
               "<LEFT>15</LEFT><TOP>30</TOP><WIDTH>11880</WIDTH><HEIGHT>9705</HEIGHT><WS>1</WS>"
               "<LOGIN>Eva</LOGIN><PS>" +
@@ -282,7 +282,7 @@ TEST_F(ClientLifecycleTest, DepartureIsTheOnlyReplyHandledAndItsAnswerEndsThePro
     EXPECT_THAT(Queued(), ElementsAre("REFRESH", "ODCHOD"));
     EXPECT_EQ(GetTag(QueuedRequests(queue).back().record, "UNM"), "Eva");
 
-    time.advance(1000);
+    time.Advance(1000);
     EXPECT_THAT(Log(), ElementsAre("EndProgram"));
 }
 

@@ -45,14 +45,14 @@ protected:
     std::vector<std::string> Queued() const { return QueuedNames(queue); }
 
     ManualScheduler time;
-    SecondsClock clock{time.clockSource()};
+    SecondsClock clock{time.ClockSource()};
     FakePorts ports;
     FakeSession session{ports.log};
     FakeLobbyTimers lobby{ports.log};
     TaskQueue queue{"http://127.0.0.1:8080/tracker.php", session, clock};
     ServerMeasures measures;
     TempDir folder;
-    DbStore settings{folder.file("dorva.ddb")};
+    DbStore settings{folder.File("dorva.ddb")};
     Dispatcher dispatcher{queue,         measures, session, lobby,
                           ports.Ports(), settings, time,    QStringLiteral("http://dorva.example/")};
 };

@@ -51,16 +51,16 @@ TEST_F(DispatcherTest, BadLoginForTheOwnNameOnlyTakesUscVersionAndTheRestart) {
                                    "ShowError:Nastala chyba identifikace uživatele na serveru, program za 10 "
                                    "vteřin restartuje. Programátor se vám tímto omlouvá za způsobené potíže. "
                                    "Pracuje se na odstranění této chyby."));
-    EXPECT_TRUE(dispatcher.tmrRestart().enabled());
-    EXPECT_EQ(dispatcher.tmrRestart().interval(), 10000);
+    EXPECT_TRUE(dispatcher.tmrRestart().Enabled());
+    EXPECT_EQ(dispatcher.tmrRestart().Interval(), 10000);
     EXPECT_TRUE(Queued().empty());
 
     // Another user's failed identification is not ours: handled as usual.
     ports.log.Clear();
-    dispatcher.tmrRestart().setEnabled(false);
+    dispatcher.tmrRestart().SetEnabled(false);
     Reply("REFRESH",
           MakeTag("BADLOGIN", "1") + MakeTag("UNM", "Jan") + MakeTag("OLCK", "y") + MakeTag("CNT", "0"));
-    EXPECT_FALSE(dispatcher.tmrRestart().enabled());
+    EXPECT_FALSE(dispatcher.tmrRestart().Enabled());
     EXPECT_TRUE(ports.log.Has("OLClear"));
     EXPECT_TRUE(ports.log.Has("tmrRf.Enable"));
 }
@@ -138,7 +138,7 @@ TEST_F(DispatcherTest, AdminModeOffHidesAndUnchecksTheInvisibilityBox) {
 
 TEST_F(DispatcherTest, RefusedEntryTakesTheFailurePathAndStillAsksForTheServerState) {
     Reply("PRICHOD", MakeTag("CO", "NO"));
-    EXPECT_TRUE(dispatcher.tmrReconnect().enabled());
+    EXPECT_TRUE(dispatcher.tmrReconnect().Enabled());
     EXPECT_EQ(measures.ServerLag, 8);
     EXPECT_THAT(
         Log("ShowError"),
@@ -155,12 +155,12 @@ TEST_F(DispatcherTest, OutdatedVersionAsksAndEitherHandsOverOrStopsTheLobby) {
     EXPECT_THAT(Queued(), ElementsAre("CHECKAV"));
 
     ports.log.Clear();
-    dispatcher.tmrReconnect().setEnabled(true);
+    dispatcher.tmrReconnect().SetEnabled(true);
     ports.window.Answer(false);
     EXPECT_THAT(Log(),
                 ElementsAre("ShowErrorLabel", "StopLobbyTimers", "StartUpload:silent",
                             "ShowError:Tato verze programu je již zastaralá. Je nutné provést aktualizaci."));
-    EXPECT_FALSE(dispatcher.tmrReconnect().enabled());
+    EXPECT_FALSE(dispatcher.tmrReconnect().Enabled());
 
     Reply("PRICHOD", MakeTag("CO", "VERSION"));
     ports.log.Clear();
@@ -214,7 +214,7 @@ TEST_F(DispatcherTest, SignOutReturnsToTheGuestAndForgetsThePassword) {
 }
 
 TEST_F(DispatcherTest, ASettingsFileThatCannotBeWrittenIsReportedWhereTheUserLosesTheSignIn) {
-    std::filesystem::create_directory(folder.file("dorva.ddb"));  // in the way of every write
+    std::filesystem::create_directory(folder.File("dorva.ddb"));  // in the way of every write
     ports.window.signInName = "Eva";
     ports.window.password = "tajne";
     ports.window.autoSignIn = true;

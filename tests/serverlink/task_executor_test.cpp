@@ -65,7 +65,7 @@ protected:
     }
 
     test::ManualScheduler time;
-    SecondsClock clock{time.clockSource()};
+    SecondsClock clock{time.ClockSource()};
     SessionValues session;
     TaskQueue queue{"http://127.0.0.1:8080/tracker.php", session, clock};
     test::ScriptedTransfer transfer{time};
@@ -76,19 +76,19 @@ protected:
 };
 
 TEST_F(TaskExecutorTest, AReplyThatEchoesTheTaskGoesToTheDispatcherAndTheTimerStops) {
-    time.advance(10);
+    time.Advance(10);
     EXPECT_EQ(view.availability, QStringLiteral("0%"));
-    EXPECT_FALSE(executor.tmrTasksHP2().enabled());
+    EXPECT_FALSE(executor.tmrTasksHP2().Enabled());
 
     const std::string reply = Echo("GETOL", "<OLCK>5</OLCK>");
     transfer.Expect(TransferScript::Answer(reply, 300));
     const std::string id = Queue("GETOL");
-    EXPECT_TRUE(executor.tmrTasksHP2().enabled());
-    time.advance(1000);
+    EXPECT_TRUE(executor.tmrTasksHP2().Enabled());
+    time.Advance(1000);
 
     EXPECT_EQ(Calls(), std::vector<std::string>{"reply:" + id});
     EXPECT_EQ(sink.calls[0].reply, reply);
-    EXPECT_EQ(transfer.urls(), std::vector<std::string>{id});
+    EXPECT_EQ(transfer.Urls(), std::vector<std::string>{id});
     EXPECT_TRUE(queue.GetTaskState(id));
     EXPECT_EQ(queue.GetTaskResources(id), reply);
     EXPECT_EQ(queue.TasksCache(), reply);
@@ -96,7 +96,7 @@ TEST_F(TaskExecutorTest, AReplyThatEchoesTheTaskGoesToTheDispatcherAndTheTimerSt
     EXPECT_EQ(executor.TotalDwn(),
               static_cast<long long>(reply.size() + std::string("HTTP/1.1 200 OK").size()));
     EXPECT_EQ(executor.ExecState(), TaskExecutor::kIdle);
-    EXPECT_FALSE(executor.tmrTasksHP2().enabled());
+    EXPECT_FALSE(executor.tmrTasksHP2().Enabled());
 }
 
 TEST_F(TaskExecutorTest, AServerThatNeverAnswersGetsTwoAttemptsAndTwoFailureReports) {
@@ -106,28 +106,28 @@ TEST_F(TaskExecutorTest, AServerThatNeverAnswersGetsTwoAttemptsAndTwoFailureRepo
     const std::string id = Queue("REFRESH");
     Queue("SLOW");
 
-    time.advance(9'900);
-    EXPECT_EQ(transfer.urls().size(), 1u);
+    time.Advance(9'900);
+    EXPECT_EQ(transfer.Urls().size(), 1u);
     EXPECT_EQ(measures.ErrorCount, 0);
 
-    time.advance(300);  // 10.2 s: the first attempt timed out, "SLOW" runs
+    time.Advance(300);  // 10.2 s: the first attempt timed out, "SLOW" runs
     EXPECT_EQ(measures.ErrorCount, 1);
     EXPECT_TRUE(sink.calls.empty());
     ASSERT_EQ(queue.WaitingCount(), 1u);
     EXPECT_EQ(queue.Waiting().front(), (QueueItem{id, "REFRESH", 2}));
-    EXPECT_GE(transfer.cancels(), 1);
+    EXPECT_GE(transfer.Cancels(), 1);
 
-    time.advance(30'000);
-    ASSERT_EQ(Calls(), (std::vector<std::string>{"reply:" + transfer.urls()[1], "failure:REFRESH",
+    time.Advance(30'000);
+    ASSERT_EQ(Calls(), (std::vector<std::string>{"reply:" + transfer.Urls()[1], "failure:REFRESH",
                                                  "failure:REFRESH"}));
     // The second time-out reports and re-queues with "04"; that item is
     // dropped when it comes up, and reported once more.
     EXPECT_EQ(sink.calls[1].lastWaiting, (QueueItem{id, "REFRESH", 4}));
-    EXPECT_EQ(transfer.urls(), (std::vector<std::string>{id, transfer.urls()[1], id}));
+    EXPECT_EQ(transfer.Urls(), (std::vector<std::string>{id, transfer.Urls()[1], id}));
     EXPECT_EQ(queue.WaitingCount(), 0u);
     EXPECT_TRUE(queue.GetTaskState(id));
     EXPECT_EQ(measures.ErrorCount, 1);  // the failure handler counts the rest
-    EXPECT_FALSE(executor.tmrTasksHP2().enabled());
+    EXPECT_FALSE(executor.tmrTasksHP2().Enabled());
 }
 
 TEST_F(TaskExecutorTest, HeadersAtOnceAndThenAStalledBodyAreCutOffAndRetriedAsSilenceIs) {
@@ -135,17 +135,17 @@ TEST_F(TaskExecutorTest, HeadersAtOnceAndThenAStalledBodyAreCutOffAndRetriedAsSi
     transfer.Expect(TransferScript::Headers(50));
     const std::string id = Queue("REFRESH");
 
-    time.advance(9'900);
+    time.Advance(9'900);
     EXPECT_EQ(executor.ExecState(), TaskExecutor::kSent);
-    time.advance(300);  // 10.2 s: cut off like a silent server, and sent again
+    time.Advance(300);  // 10.2 s: cut off like a silent server, and sent again
     EXPECT_EQ(measures.ErrorCount, 1);
     EXPECT_TRUE(sink.calls.empty());
-    EXPECT_EQ(transfer.urls(), (std::vector<std::string>{id, id}));
+    EXPECT_EQ(transfer.Urls(), (std::vector<std::string>{id, id}));
 
-    time.advance(30'000);
+    time.Advance(30'000);
     ASSERT_EQ(Calls(), (std::vector<std::string>{"failure:REFRESH", "failure:REFRESH"}));
     EXPECT_EQ(sink.calls[0].lastWaiting, (QueueItem{id, "REFRESH", 4}));
-    EXPECT_EQ(transfer.urls().size(), 2u);
+    EXPECT_EQ(transfer.Urls().size(), 2u);
     EXPECT_EQ(queue.WaitingCount(), 0u);
 }
 
@@ -171,7 +171,7 @@ TEST_F(TaskExecutorTest, AnAnswerCompleteWithinTenSecondsIsTakenALaterOneIsRetri
     for (const auto& c : cases) {
         const std::int64_t end = *c.first.answeredAfter;
         test::ManualScheduler caseTime;
-        SecondsClock caseClock{caseTime.clockSource()};
+        SecondsClock caseClock{caseTime.ClockSource()};
         TaskQueue caseQueue{"http://h/t", session, caseClock};
         test::ScriptedTransfer caseTransfer{caseTime};
         ServerMeasures caseMeasures;
@@ -180,8 +180,8 @@ TEST_F(TaskExecutorTest, AnAnswerCompleteWithinTenSecondsIsTakenALaterOneIsRetri
         caseTransfer.Expect(c.first);
         caseTransfer.Expect(TransferScript::Answer(Echo("GETGL"), 100));
         caseQueue.QueueRequest(MakeTag("CO", "GETGL"), true, "GETGL");
-        caseTime.advance(40'000);
-        EXPECT_EQ(caseTransfer.urls().size(), c.starts) << end;
+        caseTime.Advance(40'000);
+        EXPECT_EQ(caseTransfer.Urls().size(), c.starts) << end;
         EXPECT_EQ(caseMeasures.ErrorCount, c.errors) << end;
         ASSERT_EQ(caseSink.calls.size(), 1u) << end;
         EXPECT_EQ(caseSink.calls[0].what.substr(0, 6), "reply:") << end;
@@ -196,10 +196,10 @@ TEST_F(TaskExecutorTest, ABodyStillBeingReadAfterTenSecondsIsDispatchedAsFarAsIt
     script.answeredAfter = 100;
     transfer.Expect(script);
     const std::string id = Queue("RFSHGAME1");
-    time.advance(30'000);
+    time.Advance(30'000);
     ASSERT_EQ(Calls(), std::vector<std::string>{"reply:" + id});
     EXPECT_EQ(sink.calls[0].reply, Echo("RFSHGAME1", "<QREF>1X2"));
-    EXPECT_EQ(transfer.urls().size(), 1u);
+    EXPECT_EQ(transfer.Urls().size(), 1u);
     // Ten seconds and more from sending to the end: the slowest class.
     EXPECT_DOUBLE_EQ(measures.ServerLag, 2.5);
 }
@@ -211,9 +211,9 @@ TEST_F(TaskExecutorTest, RepliesThatDoNotEchoTheTaskNameFailWithoutRetry) {
     Queue("POSTMSG7");
     Queue("CGAME");
     Queue("GETUC");
-    time.advance(2000);
+    time.Advance(2000);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"failure:POSTMSG7", "failure:CGAME", "failure:GETUC"}));
-    EXPECT_EQ(transfer.urls().size(), 3u);
+    EXPECT_EQ(transfer.Urls().size(), 3u);
     ASSERT_EQ(view.errors.size(), 1u);
     EXPECT_TRUE(view.errors[0].startsWith(QStringLiteral("Byl zjištěn problém s databází serveru")));
     EXPECT_EQ(queue.TasksCache(), "");
@@ -227,17 +227,17 @@ TEST_F(TaskExecutorTest, ARequestThatCannotStartOrIsRefusedIsRetried) {
     transfer.Expect(TransferScript::Refused(20));
     const std::string ok = Queue("GETOL");
     Queue("LOGIN");
-    time.advance(2000);
+    time.Advance(2000);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"reply:" + ok, "failure:LOGIN", "failure:LOGIN"}));
-    EXPECT_EQ(transfer.urls().size(), 4u);
+    EXPECT_EQ(transfer.Urls().size(), 4u);
     EXPECT_EQ(measures.ErrorCount, 2);
 }
 
 TEST_F(TaskExecutorTest, ChunksGrowByTwentyUpTo512AndResetGoesBackTo200) {
     transfer.Expect(TransferScript::Answer(Echo("GETTOP100", std::string(8000, 'u')), 10));
     Queue("GETTOP100");
-    time.advance(1000);
-    const std::vector<std::size_t>& asked = transfer.chunkRequests();
+    time.Advance(1000);
+    const std::vector<std::size_t>& asked = transfer.ChunkRequests();
     ASSERT_GT(asked.size(), 18u);
     for (std::size_t i = 0; i < 16; ++i) EXPECT_EQ(asked[i], 200 + 20 * i);
     EXPECT_EQ(asked[16], 512u);
@@ -253,7 +253,7 @@ TEST_F(TaskExecutorTest, QualityWordFollowsTheServersSpeed) {
     for (int i = 0; i < 3; ++i) transfer.Expect(TransferScript::Answer(Echo("REFRESH"), 800));
     for (int i = 1; i <= 3; ++i) {
         Queue("REFRESH");
-        time.advance(2000);
+        time.Advance(2000);
         EXPECT_EQ(view.quality, i < 3 ? QStringLiteral("normální") : QStringLiteral("výborná")) << i;
     }
     EXPECT_NEAR(measures.ServerLag, 0.95, 1e-9);
@@ -261,22 +261,22 @@ TEST_F(TaskExecutorTest, QualityWordFollowsTheServersSpeed) {
     for (int i = 0; i < 30; ++i) {
         transfer.Expect(TransferScript::Answer(Echo("REFRESH"), 7000));
         Queue("REFRESH");
-        time.advance(8000);
+        time.Advance(8000);
     }
     EXPECT_EQ(view.quality, QStringLiteral("hrozná"));
     EXPECT_LE(measures.ServerLag, 10);
 }
 
 TEST_F(TaskExecutorTest, AvailabilityIsRecomputedWhenTheTaskCountGrows) {
-    time.advance(10);
+    time.Advance(10);
     EXPECT_EQ(view.availability, QStringLiteral("0%"));
     measures.SuccessScore = 3;
     measures.FailureScore = 1;
-    time.advance(10);
+    time.Advance(10);
     EXPECT_EQ(view.availability, QStringLiteral("0%"));  // no new task yet
     transfer.Expect(TransferScript::Answer(Echo("GETUC")));
     Queue("GETUC");
-    time.advance(10);
+    time.Advance(10);
     EXPECT_EQ(view.availability, QStringLiteral("75%"));
 }
 
@@ -284,11 +284,11 @@ TEST_F(TaskExecutorTest, ResetDuringATransferEndsTheTaskWithWhatHadArrived) {
     transfer.Expect(TransferScript::Answer(Echo("LOGIN"), 3000));
     const std::string login = Queue("LOGIN");
     Queue("GETOL");
-    time.advance(1000);
+    time.Advance(1000);
     queue.ResetTaskQueue();
-    time.advance(1000);
+    time.Advance(1000);
     EXPECT_EQ(Calls(), std::vector<std::string>{"failure:LOGIN"});
-    EXPECT_EQ(transfer.urls(), std::vector<std::string>{login});
+    EXPECT_EQ(transfer.Urls(), std::vector<std::string>{login});
     EXPECT_TRUE(queue.GetTaskState(login));
     EXPECT_EQ(queue.WaitingCount(), 0u);
 }
@@ -299,7 +299,7 @@ TEST_F(TaskExecutorTest, AnErrorInTheDispatcherAbandonsThatReplyOnly) {
     Queue("GETOL");
     const std::string second = Queue("GETGL");
     sink.throwsLeft = 1;
-    time.advance(1000);
+    time.Advance(1000);
     EXPECT_EQ(Calls(), std::vector<std::string>{"reply:" + second});
 }
 
@@ -307,23 +307,23 @@ TEST_F(TaskExecutorTest, PausedItSendsNothingAndItsTimerStaysOff) {
     executor.SetPaused(true);
     transfer.Expect(TransferScript::Answer(Echo("UPDATED"), 10));
     const std::string id = Queue("UPDATED");
-    time.advance(5000);
-    EXPECT_TRUE(transfer.urls().empty());
-    EXPECT_FALSE(executor.tmrTasksHP2().enabled());
+    time.Advance(5000);
+    EXPECT_TRUE(transfer.Urls().empty());
+    EXPECT_FALSE(executor.tmrTasksHP2().Enabled());
 
     executor.SetPaused(false);
-    time.advance(1000);
+    time.Advance(1000);
     EXPECT_EQ(Calls(), std::vector<std::string>{"reply:" + id});
 }
 
 TEST_F(TaskExecutorTest, TheScoresDecayEverySecond) {
     measures.FailureScore = 0.12;
     measures.SuccessScore = 1.1;
-    time.advance(3000);
+    time.Advance(3000);
     EXPECT_DOUBLE_EQ(measures.FailureScore, 0);
     EXPECT_NEAR(measures.SuccessScore, 0.99, 1e-9);
     EXPECT_EQ(executor.RunSeconds(), 3);
-    EXPECT_TRUE(executor.tmrRunTime().enabled());
+    EXPECT_TRUE(executor.tmrRunTime().Enabled());
 }
 
 }  // namespace

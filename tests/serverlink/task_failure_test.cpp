@@ -49,8 +49,8 @@ TEST_F(TaskFailureTest, EachFailedTaskReleasesWhatItsSenderHeld) {
         EXPECT_EQ(measures.FailureScore, 1) << c.task;
         EXPECT_EQ(measures.ErrorCount, 1) << c.task;
         EXPECT_DOUBLE_EQ(measures.ServerLag, c.task == "PRICHOD" ? 8 : 2.8) << c.task;
-        EXPECT_EQ(dispatcher.tmrReconnect().enabled(), c.task == "PRICHOD") << c.task;
-        dispatcher.tmrReconnect().setEnabled(false);
+        EXPECT_EQ(dispatcher.tmrReconnect().Enabled(), c.task == "PRICHOD") << c.task;
+        dispatcher.tmrReconnect().SetEnabled(false);
     }
     EXPECT_TRUE(Queued().empty());
 }
@@ -68,19 +68,19 @@ TEST_F(ReconnectTest, AnUnreachableServerIsAskedAgain13SecondsAfterEachFailure) 
     dispatcher.SetEntryRequest(entry);
     queue.QueueRequest(entry, false, "PRICHOD");
 
-    time.advance(100);
+    time.Advance(100);
     // Two attempts, then the failure (twice: the dropped item counts again).
-    EXPECT_EQ(transfer.urls().size(), 2u);
+    EXPECT_EQ(transfer.Urls().size(), 2u);
     EXPECT_EQ(ports.log.Count("ShowError:Nepodařilo se připojit k serveru, program se"), 2);
     EXPECT_EQ(ports.connection.quality, QStringLiteral("hrozná"));
 
-    time.advance(12'800);
-    EXPECT_EQ(transfer.urls().size(), 2u);
-    time.advance(200);
-    ASSERT_EQ(transfer.urls().size(), 4u);
-    EXPECT_EQ(RequestRecord(transfer.urls()[2]), entry + MakeTag("CHCK", "   "));
-    time.advance(13'100);
-    EXPECT_EQ(transfer.urls().size(), 6u);
+    time.Advance(12'800);
+    EXPECT_EQ(transfer.Urls().size(), 2u);
+    time.Advance(200);
+    ASSERT_EQ(transfer.Urls().size(), 4u);
+    EXPECT_EQ(RequestRecord(transfer.Urls()[2]), entry + MakeTag("CHCK", "   "));
+    time.Advance(13'100);
+    EXPECT_EQ(transfer.Urls().size(), 6u);
 }
 
 TEST_F(ReconnectTest, AcceptedEntryEndsTheCycle) {
@@ -90,10 +90,10 @@ TEST_F(ReconnectTest, AcceptedEntryEndsTheCycle) {
                                            MakeTag("UNM", "Host_1") + MakeTag("UTP", "HOST")));
     dispatcher.SetEntryRequest(MakeTag("CO", "PRICHOD"));
     queue.QueueRequest(MakeTag("CO", "PRICHOD"), false, "PRICHOD");
-    time.advance(14'000);
+    time.Advance(14'000);
     EXPECT_EQ(session.userName, "Host_1");
     EXPECT_TRUE(dispatcher.EntryRequest().empty());
-    EXPECT_FALSE(dispatcher.tmrReconnect().enabled());
+    EXPECT_FALSE(dispatcher.tmrReconnect().Enabled());
     EXPECT_EQ(ports.connection.light, kLightBrightGreen);
 }
 
@@ -102,7 +102,7 @@ TEST_F(ReconnectTest, AFailedDepartureEndsTheProgram) {
     transfer.Expect(TransferScript::Refused(0));
     dispatcher.SetShuttingDown();
     queue.QueueRequest(MakeTag("CO", "ODCHOD"), true, "ODCHOD");
-    time.advance(100);
+    time.Advance(100);
     EXPECT_GE(ports.process.ends, 1);
 }
 

@@ -29,7 +29,7 @@ protected:
     }
 
     test::ManualScheduler time;
-    SecondsClock clock{time.clockSource()};
+    SecondsClock clock{time.ClockSource()};
     SessionValues session;
     TaskQueue queue{kServer, session, clock};
 };
@@ -61,7 +61,7 @@ TEST_F(TaskQueueTest, EveryCharacterOutsideTheUnreservedOnesIsPercentEncoded) {
 }
 
 TEST_F(TaskQueueTest, QueuedItemsCarryNameAndAttemptCount) {
-    time.advance(5000);
+    time.Advance(5000);
     const std::string id = Queue("RFSHGAME2");
     ASSERT_EQ(queue.WaitingCount(), 1u);
     EXPECT_EQ(queue.Waiting().front(), (QueueItem{id, "RFSHGAME2", 0}));

@@ -16,14 +16,14 @@ public:
 
     explicit frmHProbe(frmH& window) : window_(window) {}
 
-    const Controls& controls() const { return window_.c_; }
+    const Controls& Widgets() const { return window_.widgets_; }
 
-    const SlideIn& loginSlide() const { return *window_.showLogin_; }
-    const SlideIn& regSlide() const { return *window_.showReg_; }
-    const SlideIn& infoSlide() const { return *window_.showInfo_; }
-    const SlideIn& rightPanelSlide() const { return *window_.showRightPanel_; }
-    const SlideIn& statsSlide() const { return *window_.showStats_; }
-    const ErrorBarCycle& errorBar() const { return *window_.errorBar_; }
+    const SlideIn& LoginSlide() const { return *window_.showLogin_; }
+    const SlideIn& RegSlide() const { return *window_.showReg_; }
+    const SlideIn& InfoSlide() const { return *window_.showInfo_; }
+    const SlideIn& RightPanelSlide() const { return *window_.showRightPanel_; }
+    const SlideIn& StatsSlide() const { return *window_.showStats_; }
+    const ErrorBarCycle& ErrorBar() const { return *window_.errorBar_; }
 
     // The window becomes the active one, as a click into it makes it.
     void Activate() {

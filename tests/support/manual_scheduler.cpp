@@ -11,17 +11,17 @@ public:
     explicit ManualTimer(ManualScheduler& scheduler) : scheduler_(scheduler) {}
     ~ManualTimer() override { scheduler_.Forget(*this); }
 
-    void setInterval(int ms) override {
+    void SetInterval(int ms) override {
         interval_ = ms;
         if (enabled_) scheduler_.Schedule(*this);
     }
-    int interval() const override { return interval_; }
-    void setEnabled(bool on) override {
+    int Interval() const override { return interval_; }
+    void SetEnabled(bool on) override {
         if (on == enabled_) return;
         enabled_ = on;
         if (on) scheduler_.Schedule(*this);
     }
-    bool enabled() const override { return enabled_; }
+    bool Enabled() const override { return enabled_; }
 
     bool Armed() const { return enabled_ && interval_ > 0; }
 
@@ -38,18 +38,18 @@ ManualScheduler::ManualScheduler(LocalTime start) : start_(start) {}
 
 ManualScheduler::~ManualScheduler() = default;
 
-std::unique_ptr<Timer> ManualScheduler::createTimer() {
+std::unique_ptr<Timer> ManualScheduler::CreateTimer() {
     auto timer = std::make_unique<ManualTimer>(*this);
     timers_.push_back(timer.get());
     return timer;
 }
 
-SecondsClock::Source ManualScheduler::clockSource() const {
-    return [this] { return localTime(); };
+SecondsClock::Source ManualScheduler::ClockSource() const {
+    return [this] { return LocalNow(); };
 }
 
 void ManualScheduler::Schedule(ManualTimer& timer) {
-    timer.due = now_ + timer.interval();
+    timer.due = now_ + timer.Interval();
     timer.order = nextOrder_++;
 }
 
@@ -70,7 +70,7 @@ ManualScheduler::ManualTimer* ManualScheduler::NextDue(std::int64_t until) const
     return next;
 }
 
-void ManualScheduler::advance(std::int64_t ms) {
+void ManualScheduler::Advance(std::int64_t ms) {
     const std::int64_t until = now_ + ms;
     while (ManualTimer* timer = NextDue(until)) {
         now_ = timer->due;
@@ -85,7 +85,7 @@ void ManualScheduler::advance(std::int64_t ms) {
     now_ = until;
 }
 
-LocalTime ManualScheduler::localTime() const {
+LocalTime ManualScheduler::LocalNow() const {
     using namespace std::chrono;
     constexpr std::int64_t kDayMs = 86'400'000;
     const std::int64_t sinceMidnight = std::llround(start_.secondsOfDay * 1000) + now_;

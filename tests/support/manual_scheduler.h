@@ -20,17 +20,17 @@ public:
     ManualScheduler(const ManualScheduler&) = delete;
     ManualScheduler& operator=(const ManualScheduler&) = delete;
 
-    std::unique_ptr<Timer> createTimer() override;
-    SecondsClock::Source clockSource() const override;
+    std::unique_ptr<Timer> CreateTimer() override;
+    SecondsClock::Source ClockSource() const override;
 
     // Moves time on by `ms`, firing every tick that falls due on the way in
     // time order (equal times: in the order the timers were set going), each
     // at its own moment and to completion.
-    void advance(std::int64_t ms);
+    void Advance(std::int64_t ms);
 
     // Milliseconds since virtual time 0.
-    std::int64_t now() const { return now_; }
-    LocalTime localTime() const;
+    std::int64_t Now() const { return now_; }
+    LocalTime LocalNow() const;
 
 private:
     class ManualTimer;

@@ -29,7 +29,7 @@ TransferScript TransferScript::Headers(std::int64_t after) {
     return script;
 }
 
-bool ScriptedTransfer::start(const std::string& url) {
+bool ScriptedTransfer::Start(const std::string& url) {
     Drop();
     urls_.push_back(url);
     if (!scripts_.empty()) {
@@ -40,33 +40,33 @@ bool ScriptedTransfer::start(const std::string& url) {
     }
     if (current_.startFails) return false;
     active_ = true;
-    startedAt_ = time_.now();
+    startedAt_ = time_.Now();
     return true;
 }
 
 bool ScriptedTransfer::HeadersIn() const {
-    return active_ && current_.headersAfter && time_.now() >= startedAt_ + *current_.headersAfter;
+    return active_ && current_.headersAfter && time_.Now() >= startedAt_ + *current_.headersAfter;
 }
 
 bool ScriptedTransfer::Answered() const {
     // A refused connection ends the transfer when the headers would have come.
     const std::optional<std::int64_t> over =
         current_.refused ? current_.headersAfter : current_.answeredAfter;
-    return active_ && over && time_.now() >= startedAt_ + *over;
+    return active_ && over && time_.Now() >= startedAt_ + *over;
 }
 
-bool ScriptedTransfer::stillExecuting() const {
+bool ScriptedTransfer::StillExecuting() const {
     return active_ && !Answered();
 }
 
-std::string ScriptedTransfer::headers() const {
+std::string ScriptedTransfer::Headers() const {
     return HeadersIn() && !current_.refused ? current_.headers : std::string();
 }
 
-std::optional<std::string> ScriptedTransfer::getChunk(std::size_t max) {
+std::optional<std::string> ScriptedTransfer::GetChunk(std::size_t max) {
     chunkRequests_.push_back(max);
-    if (state() != kTransferResponse) return std::string();
-    const std::int64_t elapsed = time_.now() - startedAt_;
+    if (State() != kTransferResponse) return std::string();
+    const std::int64_t elapsed = time_.Now() - startedAt_;
     while (nextPiece_ < current_.pieces.size() && current_.pieces[nextPiece_].first <= elapsed) {
         buffer_ += current_.pieces[nextPiece_++].second;
     }
@@ -81,7 +81,7 @@ std::optional<std::string> ScriptedTransfer::getChunk(std::size_t max) {
     return std::string();
 }
 
-void ScriptedTransfer::cancel() {
+void ScriptedTransfer::Cancel() {
     ++cancels_;
     Drop();
 }
@@ -94,7 +94,7 @@ void ScriptedTransfer::Drop() {
     closed_ = false;
 }
 
-int ScriptedTransfer::state() const {
+int ScriptedTransfer::State() const {
     if (!active_) return current_.startFails ? kTransferFailed : kTransferIdle;
     if (!HeadersIn()) return kTransferRequesting;
     if (current_.refused) return kTransferFailed;

@@ -1,6 +1,6 @@
 #pragma once
 // A scripted HttpTransfer on the virtual time of a ManualScheduler: each
-// start() plays the next script (when the headers come, which body pieces
+// Start() plays the next script (when the headers come, which body pieces
 // come when, when the whole answer is in, or a failure), and the test reads
 // back what was asked.
 
@@ -17,17 +17,17 @@
 namespace dorva::test {
 
 struct TransferScript {
-    // start() itself fails: the request-failed error at once.
+    // Start() itself fails: the request-failed error at once.
     bool startFails = false;
-    // Milliseconds after start() when the headers arrive; never when empty.
+    // Milliseconds after Start() when the headers arrive; never when empty.
     std::optional<std::int64_t> headersAfter;
     // When the headers would arrive, the connection fails instead.
     bool refused = false;
     std::string headers = "HTTP/1.1 200 OK";
-    // Body pieces with their arrival in milliseconds after start(), in time
+    // Body pieces with their arrival in milliseconds after Start(), in time
     // order; a piece never arrives before the headers.
     std::vector<std::pair<std::int64_t, std::string>> pieces;
-    // Milliseconds after start() when the whole answer is in and the transfer
+    // Milliseconds after Start() when the whole answer is in and the transfer
     // stops running; never when empty (the server stalls after what it
     // sent). Pieces timed later than this are read out slowly from an answer
     // that is already complete.
@@ -46,22 +46,22 @@ class ScriptedTransfer : public HttpTransfer {
 public:
     explicit ScriptedTransfer(const ManualScheduler& time) : time_(time) {}
 
-    // Scripts for the coming start() calls, in order; once they are used up,
+    // Scripts for the coming Start() calls, in order; once they are used up,
     // requests are never answered.
     void Expect(TransferScript script) { scripts_.push_back(std::move(script)); }
 
-    // Every address start() was given, in order.
-    const std::vector<std::string>& urls() const { return urls_; }
-    int cancels() const { return cancels_; }
-    // The `max` of every getChunk() call, in order.
-    const std::vector<std::size_t>& chunkRequests() const { return chunkRequests_; }
+    // Every address Start() was given, in order.
+    const std::vector<std::string>& Urls() const { return urls_; }
+    int Cancels() const { return cancels_; }
+    // The `max` of every GetChunk() call, in order.
+    const std::vector<std::size_t>& ChunkRequests() const { return chunkRequests_; }
 
-    bool start(const std::string& url) override;
-    bool stillExecuting() const override;
-    std::string headers() const override;
-    std::optional<std::string> getChunk(std::size_t max) override;
-    void cancel() override;
-    int state() const override;
+    bool Start(const std::string& url) override;
+    bool StillExecuting() const override;
+    std::string Headers() const override;
+    std::optional<std::string> GetChunk(std::size_t max) override;
+    void Cancel() override;
+    int State() const override;
 
 private:
     bool HeadersIn() const;

@@ -108,17 +108,17 @@ TrackerProcess::~TrackerProcess() {
     if (Running()) Kill();
 }
 
-std::string TrackerProcess::baseUrl() const {
+std::string TrackerProcess::BaseUrl() const {
     return "http://127.0.0.1:" + std::to_string(port_);
 }
 
 std::string TrackerProcess::Log() const {
-    return TempDir::Read(folder_.file("tracker.log"));
+    return TempDir::Read(folder_.File("tracker.log"));
 }
 
 void TrackerProcess::Start() {
     if (Running()) throw std::runtime_error("tracker already runs");
-    std::vector<std::string> args = {program_, "--listen", "127.0.0.1:0", "--db", databasePath()};
+    std::vector<std::string> args = {program_, "--listen", "127.0.0.1:0", "--db", DatabasePath()};
     args.insert(args.end(), arguments_.begin(), arguments_.end());
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());
@@ -130,7 +130,7 @@ void TrackerProcess::Start() {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-    const std::string logPath = folder_.file("tracker.log");
+    const std::string logPath = folder_.File("tracker.log");
     posix_spawn_file_actions_addopen(&actions, 2, logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     // The server must see the default signal handling whatever this process
     // has blocked or ignored.

@@ -53,12 +53,12 @@ public:
     int Kill();
     bool Running() const { return pid_ > 0; }
 
-    unsigned short port() const { return port_; }
+    unsigned short Port() const { return port_; }
     // "http://127.0.0.1:PORT"
-    std::string baseUrl() const;
-    const std::string& folder() const { return folder_.path(); }
-    std::string databasePath() const { return folder_.file("tracker.db"); }
-    std::vector<std::string>& arguments() { return arguments_; }
+    std::string BaseUrl() const;
+    const std::string& Folder() const { return folder_.Path(); }
+    std::string DatabasePath() const { return folder_.File("tracker.db"); }
+    std::vector<std::string>& Arguments() { return arguments_; }
     // Everything the server wrote to standard error, over all its runs.
     std::string Log() const;
 

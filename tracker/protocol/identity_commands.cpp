@@ -26,7 +26,7 @@ long long VersionOf(const ServiceRequest& request) {
 
 // Empty when the client's version is fine.
 std::string VersionRefusal(const ServiceState& state, const ServiceRequest& request) {
-    const long long minimum = state.config().minimumVersion;
+    const long long minimum = state.Config().minimumVersion;
     if (minimum == 0 || VersionOf(request) >= minimum) return {};
     return state.Start(request) + MakeTag(key::kCommand, value::kOutdated);
 }
@@ -58,7 +58,7 @@ std::string EnterAs(ServiceState& state, const ServiceRequest& request, bool pas
         identity = Identity{newGuest->name, false};
     }
     const long long version = VersionOf(request);
-    const auto token = state.identities.Open(*identity, newGuest, guestKey, version, state.time().now);
+    const auto token = state.identities.Open(*identity, newGuest, guestKey, version, state.Time().now);
     if (!token) return state.StoreFailure(request);
     state.MarkPresent(identity->name, request.address, version);
     std::string reply =

@@ -63,8 +63,8 @@ public:
     // task and reports as a database problem.
     std::string StoreFailure(const ServiceRequest& request);
 
-    const ServiceConfig& config() const { return config_; }
-    const ServiceTime& time() const { return time_; }
+    const ServiceConfig& Config() const { return config_; }
+    const ServiceTime& Time() const { return time_; }
 
     Identities identities;
     Games games;

@@ -22,11 +22,11 @@ public:
         return MakeTag("VTD", GetTag(record, "CO")) + MakeTag("SEEN", record);
     }
 
-    std::vector<std::string> records() const {
+    std::vector<std::string> Records() const {
         std::lock_guard lock(mutex_);
         return records_;
     }
-    std::vector<std::string> peers() const {
+    std::vector<std::string> Peers() const {
         std::lock_guard lock(mutex_);
         return peers_;
     }

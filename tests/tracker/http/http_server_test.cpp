@@ -150,8 +150,8 @@ TEST_F(HttpServerTest, KeptAliveConnectionServesRequestAfterRequest) {
     EXPECT_EQ(connection.Get(kPoll), 200);
     EXPECT_EQ(connection.Get("/health"), 200);
     EXPECT_EQ(connection.Get("/missing"), 404);
-    EXPECT_EQ(handler_.records(), std::vector<std::string>{"<CO>REFRESH</CO>"});
-    EXPECT_EQ(handler_.peers(), std::vector<std::string>{"127.0.0.1"});
+    EXPECT_EQ(handler_.Records(), std::vector<std::string>{"<CO>REFRESH</CO>"});
+    EXPECT_EQ(handler_.Peers(), std::vector<std::string>{"127.0.0.1"});
     server_->Stop();
     EXPECT_NE(Log().find(" GET /tracker.php 200 "), std::string::npos);
     EXPECT_NE(Log().find(" GET /missing 404 "), std::string::npos);

@@ -36,10 +36,10 @@ TEST_F(RouterTest, RecordsReachTheHandlerDecodedByteForByte) {
         const HttpReply reply = Get("/tracker.php?" + c.query);
         EXPECT_EQ(reply.status, 200u);
         EXPECT_EQ(reply.contentType, "text/plain; charset=windows-1250");
-        ASSERT_FALSE(handler_.records().empty());
-        EXPECT_EQ(handler_.records().back(), c.record) << c.query;
+        ASSERT_FALSE(handler_.Records().empty());
+        EXPECT_EQ(handler_.Records().back(), c.record) << c.query;
     }
-    EXPECT_EQ(handler_.peers().back(), "192.0.2.7");
+    EXPECT_EQ(handler_.Peers().back(), "192.0.2.7");
 }
 
 TEST_F(RouterTest, MissingOrUndecodableRequestIsABadRequestRecord) {
@@ -50,18 +50,18 @@ TEST_F(RouterTest, MissingOrUndecodableRequestIsABadRequestRecord) {
         EXPECT_EQ(reply.status, 200u) << target;
         EXPECT_EQ(reply.body, "<CO>ERROR</CO><TYP>BADREQUEST</TYP>") << target;
     }
-    EXPECT_TRUE(handler_.records().empty());
+    EXPECT_TRUE(handler_.Records().empty());
 }
 
 TEST_F(RouterTest, SlowRecordsAreHandedBackAsWork) {
     const Router router(handler_, {});
     auto routed = router.Route("GET", "/tracker.php?REQUEST=%3CCO%3ESLOW%3C%2FCO%3E", {"198.51.100.1"});
     ASSERT_TRUE(routed.slowWork);
-    EXPECT_TRUE(handler_.records().empty());
+    EXPECT_TRUE(handler_.Records().empty());
     const HttpReply reply = routed.slowWork();
     EXPECT_EQ(reply.body, "<VTD>SLOW</VTD><SEEN><CO>SLOW</CO></SEEN>");
     EXPECT_EQ(reply.contentType, "text/plain; charset=windows-1250");
-    EXPECT_EQ(handler_.peers(), std::vector<std::string>{"198.51.100.1"});
+    EXPECT_EQ(handler_.Peers(), std::vector<std::string>{"198.51.100.1"});
 }
 
 TEST_F(RouterTest, HttpLevelAnswers) {

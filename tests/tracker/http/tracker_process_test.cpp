@@ -126,8 +126,8 @@ TEST(TrackerProgram, StartsAgainOnTheSameDatabaseAfterStopOrKill) {
 TEST(TrackerProgram, ServesThePackageWithASignatureThatVerifies) {
     ASSERT_GE(sodium_init(), 0);
     TrackerProcess tracker;
-    const std::string key = tracker.folder() + "/release.key";
-    const std::string package = tracker.folder() + "/update.exe";
+    const std::string key = tracker.Folder() + "/release.key";
+    const std::string package = tracker.Folder() + "/update.exe";
     std::string bytes(300'000, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 % 251);
     TempDir::Write(package, bytes);
@@ -141,7 +141,7 @@ TEST(TrackerProgram, ServesThePackageWithASignatureThatVerifies) {
     EXPECT_EQ(TempDir::Read(key), secret);
     ASSERT_EQ(RunTracker("sign " + key + " " + package), 0);
 
-    tracker.arguments() = {"--package", package};
+    tracker.Arguments() = {"--package", package};
     tracker.Start();
     const HttpResult result = tracker.Get("/update.exe");
     ASSERT_EQ(result.status, 200);
@@ -169,8 +169,8 @@ TEST(TrackerProgram, ProgramListFromItsFileOrEmpty) {
 
     TrackerProcess listed;
     const std::string list = "<CNT>1</CNT><P1><N>Hra</N><I>HRA</I><V>000200050000</V></P1>";
-    TempDir::Write(listed.folder() + "/programs.txt", list);
-    listed.arguments() = {"--programs", listed.folder() + "/programs.txt"};
+    TempDir::Write(listed.Folder() + "/programs.txt", list);
+    listed.Arguments() = {"--programs", listed.Folder() + "/programs.txt"};
     listed.Start();
     EXPECT_EQ(listed.Get("/zelvarsoft.php?A=L&PR=DORVALKY_ONLINE&VER=000200040003&0.25").body, list);
     const HttpResult page = listed.Get("/zelvarsoft.php?A=P&P=HRA&V=000200050000");
@@ -184,13 +184,13 @@ TEST(TrackerProgram, DatabaseThatCannotBeWrittenStopsItWithAMessage) {
     EXPECT_EQ(tracker.Stop(), 0);
     // Byte 18 of the header is the file format's write version: above 2,
     // SQLite only reads the file, for root too.
-    std::string bytes = TempDir::Read(tracker.databasePath());
+    std::string bytes = TempDir::Read(tracker.DatabasePath());
     ASSERT_GT(bytes.size(), 100u);
     bytes[18] = 3;
-    TempDir::Write(tracker.databasePath(), bytes);
+    TempDir::Write(tracker.DatabasePath(), bytes);
 
     const Finished run =
-        RunTrackerWith("--listen 127.0.0.1:0 --db " + tracker.databasePath(), "", tracker.folder());
+        RunTrackerWith("--listen 127.0.0.1:0 --db " + tracker.DatabasePath(), "", tracker.Folder());
     EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.errors.find("cannot be written"), std::string::npos) << run.errors;
     EXPECT_EQ(run.output.find("listening"), std::string::npos) << run.output;
@@ -200,7 +200,7 @@ TEST(TrackerProgram, FreshDatabaseIsTheOwnersOnly) {
     TrackerProcess tracker;
     tracker.Start();
     for (const std::string suffix : {"", "-wal", "-shm"}) {
-        const std::string file = tracker.databasePath() + suffix;
+        const std::string file = tracker.DatabasePath() + suffix;
         struct stat info {};
         ASSERT_EQ(::stat(file.c_str(), &info), 0) << file;
         EXPECT_EQ(info.st_mode & 0777, 0600u) << file;
@@ -209,8 +209,8 @@ TEST(TrackerProgram, FreshDatabaseIsTheOwnersOnly) {
 
 TEST(TrackerProgram, AdministratorsAreAddedOnlyFromTheCommandLine) {
     TrackerProcess tracker({"--admins", "boss,eva"});
-    const std::string db = " --db " + tracker.databasePath();
-    const Finished added = RunTrackerWith("add-user boss" + db, "Tajne heslo\n", tracker.folder());
+    const std::string db = " --db " + tracker.DatabasePath();
+    const Finished added = RunTrackerWith("add-user boss" + db, "Tajne heslo\n", tracker.Folder());
     EXPECT_EQ(added.code, 0) << added.errors;
     EXPECT_NE(added.output.find("boss"), std::string::npos) << added.output;
 
@@ -229,7 +229,7 @@ TEST(TrackerProgram, AdministratorsAreAddedOnlyFromTheCommandLine) {
         {"add-user jan --frobnicate" + db, "x\n", 2},
     };
     for (const auto& c : refused) {
-        const Finished run = RunTrackerWith(c.arguments, c.input, tracker.folder());
+        const Finished run = RunTrackerWith(c.arguments, c.input, tracker.Folder());
         EXPECT_EQ(run.code, c.code) << c.arguments;
         EXPECT_FALSE(run.errors.empty()) << c.arguments;
     }

@@ -48,7 +48,7 @@ TEST_F(DurabilityE2eTest, NothingAcceptedIsLostToAKill) {
     const std::string before = eva.RefreshGame(evaWindow);
     const std::string boardBefore = Tag(before, "GAMESTRING");
     ASSERT_EQ(boardBefore.size(), 1500u);
-    ASSERT_EQ(Tag(eva.Send("POSTMSG1", MakeTag("USR", jenik.name()) + MakeTag("MSG", Cz("platí"))), "CO"),
+    ASSERT_EQ(Tag(eva.Send("POSTMSG1", MakeTag("USR", jenik.Name()) + MakeTag("MSG", Cz("platí"))), "CO"),
               "OK");
 
     EXPECT_EQ(tracker.Kill(), 128 + 9);
@@ -59,7 +59,7 @@ TEST_F(DurabilityE2eTest, NothingAcceptedIsLostToAKill) {
     const std::string entry = evaAgain.Enter(MakeTag("UNM", "Eva") + MakeTag("UPW", "evino-heslo"));
     EXPECT_EQ(Tag(entry, "UTP"), "REG") << entry;
     EXPECT_EQ(Tag(evaAgain.Send("REFRESH"), "USC"), "1016");
-    const std::string guestName = guest.name();
+    const std::string guestName = guest.Name();
     EXPECT_EQ(Tag(guest.ReturnAsGuest(), "UNM"), guestName);
 
     const std::string jenikPoll = jenik.Send("REFRESH");

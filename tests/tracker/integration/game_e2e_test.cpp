@@ -25,7 +25,7 @@ protected:
     // A poll by a client that holds no lists yet.
     std::string Rankings() {
         TrackerClient watcher = Guest();
-        watcher.setMarks("   ");
+        watcher.SetMarks("   ");
         const std::string reply = watcher.Send("REFRESH");
         EXPECT_TRUE(FindTag(reply, "T3CK")) << reply;
         return reply;

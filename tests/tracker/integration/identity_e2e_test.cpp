@@ -13,41 +13,41 @@ TEST_F(IdentityE2eTest, GuestEntersAndReturnsWithItsKey) {
     const std::string entry = guest.Enter();
     ASSERT_EQ(Tag(entry, "CO"), "OK") << entry;
     EXPECT_EQ(Tag(entry, "VTD"), "PRICHOD");
-    EXPECT_EQ(guest.name().rfind("guest_", 0), 0u) << guest.name();
+    EXPECT_EQ(guest.Name().rfind("guest_", 0), 0u) << guest.Name();
     EXPECT_EQ(Tag(entry, "UTP"), "HOST");
-    EXPECT_FALSE(guest.guestKey().empty());
-    EXPECT_FALSE(guest.token().empty());
+    EXPECT_FALSE(guest.GuestKey().empty());
+    EXPECT_FALSE(guest.Token().empty());
     EXPECT_EQ(Tag(guest.Send("REFRESH"), "VTD"), "REFRESH");
 
-    const std::string firstName = guest.name();
-    const std::string firstToken = guest.token();
+    const std::string firstName = guest.Name();
+    const std::string firstToken = guest.Token();
     const std::string back = guest.ReturnAsGuest();
     EXPECT_EQ(Tag(back, "UNM"), firstName) << "the guest key keeps the name";
-    EXPECT_NE(guest.token(), firstToken) << "every entry opens a new session";
+    EXPECT_NE(guest.Token(), firstToken) << "every entry opens a new session";
 
     TrackerClient impostor(tracker);
     const std::string wrongKey = impostor.Enter(MakeTag("UNM", firstName) + MakeTag("CST", "0123abcd"));
     EXPECT_EQ(Tag(wrongKey, "CO"), "OK");
-    EXPECT_NE(impostor.name(), firstName) << "a wrong key gets a guest of its own";
+    EXPECT_NE(impostor.Name(), firstName) << "a wrong key gets a guest of its own";
 
     // A signed request with a session that is not this user's does nothing
     // but tell the client to enter again.
     TrackerClient forger(tracker);
-    forger.setSession(impostor.token(), firstName);
+    forger.SetSession(impostor.Token(), firstName);
     const std::string refused = forger.Send("REFRESH", MakeTag("AWAY", "ANO"));
     EXPECT_EQ(refused, MakeTag("VTD", "REFRESH") + MakeTag("BADLOGIN", "1") + MakeTag("UNM", firstName));
-    forger.setSession("", firstName);
+    forger.SetSession("", firstName);
     EXPECT_EQ(Tag(forger.Send("REFRESH"), "TYP"), "NOSESSION");
 }
 
 TEST_F(IdentityE2eTest, RegistrationSignInAndSignOut) {
     TrackerClient sarka = Guest();
-    const std::string guestName = sarka.name();
+    const std::string guestName = sarka.Name();
     const std::string name = Cz("Šárka");
     const std::string registered = sarka.Register(name, Cz("heslíčko"), "Z");
     ASSERT_EQ(Tag(registered, "CO"), "REGOK") << registered;
     EXPECT_EQ(Tag(registered, "NAME"), name);
-    EXPECT_EQ(sarka.name(), guestName) << "registration alone does not sign in";
+    EXPECT_EQ(sarka.Name(), guestName) << "registration alone does not sign in";
 
     TrackerClient other = Guest();
     struct Refused {
@@ -95,7 +95,7 @@ TEST_F(IdentityE2eTest, RegistrationSignInAndSignOut) {
     const std::string fallback = again.Enter(MakeTag("UNM", name) + MakeTag("UPW", "jine"));
     EXPECT_EQ(Tag(fallback, "CO"), "OK");
     EXPECT_EQ(Tag(fallback, "UTP"), "HOST");
-    EXPECT_EQ(again.name().rfind("guest_", 0), 0u);
+    EXPECT_EQ(again.Name().rfind("guest_", 0), 0u);
 }
 
 }  // namespace

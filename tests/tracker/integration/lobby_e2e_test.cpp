@@ -12,14 +12,14 @@ using LobbyE2eTest = TrackerE2eTest;
 
 TEST_F(LobbyE2eTest, ListsTravelOnlyWhenTheirMarkChanges) {
     TrackerClient ada = Guest();
-    ada.setMarks("   ");
+    ada.SetMarks("   ");
     const std::string first = ada.Send("REFRESH");
     for (const char* key : {"OLCK", "GLCK", "T3CK"}) {
         EXPECT_EQ(Tag(first, key).size(), 1u) << key << " in " << first;
         EXPECT_NE(Tag(first, key), " ");
     }
     EXPECT_EQ(Tag(first, "CNT"), "1");
-    EXPECT_EQ(Tag(Tag(first, "U1"), "N"), ada.name());
+    EXPECT_EQ(Tag(Tag(first, "U1"), "N"), ada.Name());
     EXPECT_EQ(Tag(first, "GCNT"), "0");
 
     const std::string same = ada.Send("REFRESH");
@@ -27,7 +27,7 @@ TEST_F(LobbyE2eTest, ListsTravelOnlyWhenTheirMarkChanges) {
         EXPECT_FALSE(FindTag(same, key)) << key << " sent again: " << same;
     }
 
-    const std::string marksAlone = ada.marks();
+    const std::string marksAlone = ada.Marks();
     TrackerClient ben = Guest();
     const std::string withBen = ada.Send("REFRESH");
     EXPECT_NE(Tag(withBen, "OLCK"), marksAlone.substr(0, 1));
@@ -35,7 +35,7 @@ TEST_F(LobbyE2eTest, ListsTravelOnlyWhenTheirMarkChanges) {
     EXPECT_TRUE(FindTag(withBen, "U2")) << withBen;
     EXPECT_FALSE(FindTag(withBen, "GLCK")) << "only the list that changed";
 
-    const std::string marksWithBen = ada.marks();
+    const std::string marksWithBen = ada.Marks();
     ben.Send("REFRESH", MakeTag("AWAY", "ANO"));
     const std::string away = ada.Send("REFRESH");
     EXPECT_NE(Tag(away, "OLCK"), marksWithBen.substr(0, 1)) << "away mode changes the list";
@@ -57,7 +57,7 @@ TEST_F(LobbyE2eTest, PrivateMessageIsDeliveredUntilItsRecipientDeletesIt) {
     TrackerClient cyril = Guest();
 
     const std::string text = Cz("Ahoj <Bene>, zítra?");
-    const std::string posted = ada.Send("POSTMSG4", MakeTag("USR", ben.name()) + MakeTag("MSG", text));
+    const std::string posted = ada.Send("POSTMSG4", MakeTag("USR", ben.Name()) + MakeTag("MSG", text));
     ASSERT_EQ(Tag(posted, "CO"), "OK") << posted;
     EXPECT_EQ(Tag(posted, "VTD"), "POSTMSG4");
     const std::string stored =
@@ -75,7 +75,7 @@ TEST_F(LobbyE2eTest, PrivateMessageIsDeliveredUntilItsRecipientDeletesIt) {
     EXPECT_EQ(Tag(delivered, "NEWMSG"), "A") << delivered;
     EXPECT_EQ(Tag(delivered, "NMCNT"), "1");
     const std::string message = Tag(delivered, "MSG-1");
-    EXPECT_EQ(Tag(message, "OD"), ada.name());
+    EXPECT_EQ(Tag(message, "OD"), ada.Name());
     EXPECT_EQ(Tag(message, "TX"), stored);
     EXPECT_EQ(Tag(message, "DT"), Tag(posted, "DTM"));
     const std::string id = Tag(message, "ID");

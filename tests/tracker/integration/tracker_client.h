@@ -87,13 +87,13 @@ public:
     // applies it: board number, board, last move, chat.
     std::string RefreshGame(GameWindow& window, const GameActions& actions = {});
 
-    const std::string& name() const { return name_; }
-    const std::string& token() const { return token_; }
-    const std::string& guestKey() const { return guestKey_; }
-    const std::string& marks() const { return marks_; }
-    void setMarks(std::string marks) { marks_ = std::move(marks); }
+    const std::string& Name() const { return name_; }
+    const std::string& Token() const { return token_; }
+    const std::string& GuestKey() const { return guestKey_; }
+    const std::string& Marks() const { return marks_; }
+    void SetMarks(std::string marks) { marks_ = std::move(marks); }
     // Signs the following requests with another token and name.
-    void setSession(std::string token, std::string name) {
+    void SetSession(std::string token, std::string name) {
         token_ = std::move(token);
         name_ = std::move(name);
     }

@@ -67,7 +67,7 @@ TEST(SqliteStoreCrash, EveryReportedWriteSurvivesTheProcess) {
     for (const auto& crash : cases) {
         SCOPED_TRACE(crash.name);
         dorva::test::TempDir dir;
-        const std::string path = dir.file("tracker.db");
+        const std::string path = dir.File("tracker.db");
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         const pid_t child = fork();

@@ -61,7 +61,7 @@ class SqliteReopen : public ::testing::TestWithParam<StoreScenario> {};
 // so this also holds the last ids across a restart.
 TEST_P(SqliteReopen, ReadsTheSameAfterReopeningTheFile) {
     dorva::test::TempDir dir;
-    const std::string path = dir.file("tracker.db");
+    const std::string path = dir.File("tracker.db");
     std::string before;
     {
         SqliteStore store(path);
@@ -132,7 +132,7 @@ TEST(SqliteStore, FailedChangeLeavesNothingHalfDoneAndTheStoreGoesOn) {
     for (const auto& failure : cases) {
         SCOPED_TRACE(failure.name);
         dorva::test::TempDir dir;
-        const std::string path = dir.file("tracker.db");
+        const std::string path = dir.File("tracker.db");
         SqliteStore store(path);
         Baseline(store);
         const std::string before = DumpState(store, {1});
@@ -149,7 +149,7 @@ TEST(SqliteStore, FailedChangeLeavesNothingHalfDoneAndTheStoreGoesOn) {
 
 TEST(SqliteStore, NamesAreStoredAsTheirBytesAndStayUniqueAfterReopening) {
     dorva::test::TempDir dir;
-    const std::string path = dir.file("tracker.db");
+    const std::string path = dir.File("tracker.db");
     SqliteStore(path).AddUser(User("Řehoř", 1));
 
     RawDb raw(path);
@@ -162,7 +162,7 @@ TEST(SqliteStore, NamesAreStoredAsTheirBytesAndStayUniqueAfterReopening) {
 
 TEST(SqliteStore, NewFileIsVersionedAndLogsAhead) {
     dorva::test::TempDir dir;
-    const std::string path = dir.file("tracker.db");
+    const std::string path = dir.File("tracker.db");
     SqliteStore store(path);
     RawDb raw(path);
     EXPECT_EQ(raw.Value("PRAGMA user_version"), "1");
@@ -171,7 +171,7 @@ TEST(SqliteStore, NewFileIsVersionedAndLogsAhead) {
 
 TEST(SqliteStore, FileOfANewerProgramIsRefused) {
     dorva::test::TempDir dir;
-    const std::string path = dir.file("tracker.db");
+    const std::string path = dir.File("tracker.db");
     SqliteStore(path).AddUser(User("Řehoř", 1));
     RawDb(path).Exec("PRAGMA user_version = 99");
     EXPECT_THROW(SqliteStore{path}, StoreError);
@@ -189,7 +189,7 @@ void MarkWriteProtected(const std::string& path) {
 
 TEST(SqliteStore, FileThatCannotBeWrittenIsRefusedAtOpen) {
     dorva::test::TempDir dir;
-    const std::string path = dir.file("tracker.db");
+    const std::string path = dir.File("tracker.db");
     SqliteStore(path).AddUser(User("Řehoř", 1));
     MarkWriteProtected(path);
     try {
@@ -203,7 +203,7 @@ TEST(SqliteStore, FileThatCannotBeWrittenIsRefusedAtOpen) {
 TEST(SqliteStore, FileWithoutWritePermissionIsRefusedAtOpen) {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes whatever the permissions say";
     dorva::test::TempDir dir;
-    const std::string path = dir.file("tracker.db");
+    const std::string path = dir.File("tracker.db");
     SqliteStore(path).AddUser(User("Řehoř", 1));
     ::chmod(path.c_str(), 0400);
     EXPECT_THROW(SqliteStore{path}, StoreError);
@@ -211,7 +211,7 @@ TEST(SqliteStore, FileWithoutWritePermissionIsRefusedAtOpen) {
 
 TEST(SqliteStore, NewFilesAreTheOwnersOnly) {
     dorva::test::TempDir dir;
-    const std::string path = dir.file("tracker.db");
+    const std::string path = dir.File("tracker.db");
     const mode_t previous = ::umask(022);
     {
         SqliteStore store(path);
@@ -227,12 +227,12 @@ TEST(SqliteStore, NewFilesAreTheOwnersOnly) {
 
 TEST(SqliteStore, UnopenableFileIsAStoreError) {
     dorva::test::TempDir dir;
-    EXPECT_THROW(SqliteStore{dir.file("missing/tracker.db")}, StoreError);
+    EXPECT_THROW(SqliteStore{dir.File("missing/tracker.db")}, StoreError);
 }
 
 TEST(SqliteStore, ThreadsWritingAtOnceLoseNothing) {
     dorva::test::TempDir dir;
-    SqliteStore store(dir.file("tracker.db"));
+    SqliteStore store(dir.File("tracker.db"));
     const auto write = [&store](long long first) {
         for (long long id = first; id < first + 20; ++id) store.AddMessage(Message(id, "Šárka", "Souběh"));
     };

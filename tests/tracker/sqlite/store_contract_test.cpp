@@ -22,7 +22,7 @@ TEST_P(StoreContract, SqliteStoreAnswersAsTheMemoryStore) {
         expected = RunScenario(GetParam(), memory);
     }
     dorva::test::TempDir dir;
-    SqliteStore sqlite(dir.file("tracker.db"));
+    SqliteStore sqlite(dir.File("tracker.db"));
     SCOPED_TRACE("SQLite store");
     EXPECT_EQ(RunScenario(GetParam(), sqlite), expected);
 }

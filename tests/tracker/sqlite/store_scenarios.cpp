@@ -342,7 +342,7 @@ std::string RunScenario(const StoreScenario& scenario, Store& store) {
     Transcript transcript(store);
     scenario.run(store, transcript);
     transcript.Look(scenario.resultGames);
-    return transcript.text();
+    return transcript.Text();
 }
 
 }  // namespace dorva::tracker::test

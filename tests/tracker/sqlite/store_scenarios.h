@@ -28,7 +28,7 @@ public:
     // Notes the whole state as it reads now.
     void Look(const std::vector<long long>& resultGames);
 
-    const std::string& text() const { return text_; }
+    const std::string& Text() const { return text_; }
 
 private:
     Store& store_;
