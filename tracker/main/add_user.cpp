@@ -119,7 +119,7 @@ void AddUser(const AddUserCommand& command, int input, int prompts) {
     UserRecord user;
     user.name = command.name;
     user.passwordHash = hash;
-    user.sex = value::kSexUnknown;  // not asked: the players list shows it as unknown
+    user.sex = std::string(value::kSexUnknown);  // not asked: the players list shows it as unknown
     user.rating = kStartRating;
     user.order = static_cast<long long>(snapshot.users.size()) + 1;
     store.AddUser(user);

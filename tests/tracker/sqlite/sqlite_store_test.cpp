@@ -216,7 +216,7 @@ TEST(SqliteStore, NewFilesAreTheOwnersOnly) {
     {
         SqliteStore store(path);
         store.AddUser(User("Řehoř", 1));
-        for (const std::string file : {path, path + "-wal", path + "-shm"}) {
+        for (const std::string& file : {path, path + "-wal", path + "-shm"}) {
             struct stat info {};
             ASSERT_EQ(::stat(file.c_str(), &info), 0) << file;
             EXPECT_EQ(info.st_mode & 0777, 0600u) << file;
