@@ -1,0 +1,118 @@
+"""Drives the real dorva through the accessibility bus, as a screen reader
+or a person would: controls are found by their role and accessible name,
+pressed through their actions and typed into through their text interface.
+
+Runs inside a D-Bus session (dbus-run-session) on an X display; the client
+is started with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 so Qt exposes its widgets
+without a screen reader being announced.
+"""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+import pyatspi
+
+
+class Timeout(AssertionError):
+    pass
+
+
+def wait_for(what, condition, timeout=15.0, step=0.1):
+    """Polls `condition` until it returns something true; that is returned."""
+    end = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise Timeout(f"waited {timeout} s for {what}")
+        time.sleep(step)
+
+
+class Tracker:
+    """A tracker of the build on a free loopback port with a database of its own."""
+
+    def __init__(self, program, folder):
+        self.log = open(os.path.join(folder, "tracker.log"), "w")
+        self.process = subprocess.Popen(
+            [program, "--listen", "127.0.0.1:0", "--db", os.path.join(folder, "tracker.db")],
+            stdout=subprocess.PIPE, stderr=self.log, text=True)
+        line = self.process.stdout.readline().strip()
+        if not line.startswith("listening on "):
+            raise RuntimeError(f"the tracker did not start: {line!r}")
+        self.url = line[len("listening on "):] + "/tracker.php"
+        self.process.stdout.close()
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(timeout=10)
+        self.log.close()
+
+
+class Client:
+    """One dorva started from a program folder of its own."""
+
+    def __init__(self, program, server_url, name):
+        self.folder = tempfile.mkdtemp(prefix=f"dorva-ui-{name}-")
+        shutil.copy2(program, os.path.join(self.folder, "dorva"))
+        env = dict(os.environ, DORVA_SERVER_URL=server_url, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                   QT_QPA_PLATFORM="xcb")
+        self.log = open(os.path.join(self.folder, "dorva.log"), "w")
+        self.process = subprocess.Popen([os.path.join(self.folder, "dorva")], cwd=self.folder,
+                                        env=env, stdout=self.log, stderr=subprocess.STDOUT)
+        self.app = wait_for("dorva on the accessibility bus", self._find_app)
+
+    def _find_app(self):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            try:
+                if app is not None and app.name == "dorva" and app.get_process_id() == self.process.pid:
+                    return app
+            except Exception:
+                continue
+        return None
+
+    def find(self, role, name=None, showing=True, contains=False):
+        """The first control of the role (and name) in the client, or None."""
+        def matches(node):
+            try:
+                if node.getRoleName() != role:
+                    return False
+                if showing and not node.getState().contains(pyatspi.STATE_SHOWING):
+                    return False
+                if name is None:
+                    return True
+                return name in node.name if contains else node.name == name
+            except Exception:
+                return False
+        return pyatspi.findDescendant(self.app, matches)
+
+    def wait(self, role, name=None, contains=False, timeout=15.0):
+        return wait_for(f"{role} {name!r}", lambda: self.find(role, name, contains=contains), timeout)
+
+    @staticmethod
+    def press(control):
+        action = control.queryAction()
+        for i in range(action.nActions):
+            if action.getName(i) in ("Press", "press", "click", "Click"):
+                action.doAction(i)
+                return
+        action.doAction(0)
+
+    @staticmethod
+    def type_into(control, text):
+        control.queryEditableText().setTextContents(text)
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.log.close()
+        shutil.rmtree(self.folder, ignore_errors=True)
