@@ -105,7 +105,7 @@ void WindowSlotsWidgets::Closed(SlotKind kind, int slot) {
         entry->button->deleteLater();
     }
     if (entry->item) {
-        entry->item->setVisible(false);
+        (kind == SlotKind::kGame ? frame_.mnuGames : frame_.mnuMsgs)->removeAction(entry->item);
         entry->item->deleteLater();
     }
     *entry = Entry{};
@@ -126,8 +126,10 @@ void WindowSlotsWidgets::Raise(SlotKind kind, int slot) {
 }
 
 bool WindowSlotsWidgets::ChatActive(int slot) const {
-    const QMdiSubWindow* current = frame_.area->currentSubWindow();
-    return current != nullptr && current == chats_[static_cast<std::size_t>(slot) - 1].window;
+    // A window not yet shown is not in front, even when the area has made
+    // it its current one for want of another.
+    const QMdiSubWindow* window = chats_[static_cast<std::size_t>(slot) - 1].window;
+    return window != nullptr && window->isVisible() && frame_.area->currentSubWindow() == window;
 }
 
 void WindowSlotsWidgets::PaintButton(SlotKind kind, int slot, std::optional<Colour> colour) {
