@@ -5,9 +5,11 @@
 #include "foundations/helpers.h"
 #include "foundations/protocol.h"
 #include "foundations/tag_record.h"
+#include "lobby/new_game.h"
 #include "platform/build_settings.h"
 #include "platform/qt_http_transfer.h"
 #include "platform/qt_timer.h"
+#include "serverlink/ports/window_text.h"
 
 namespace dorva {
 
@@ -54,13 +56,18 @@ Client::Client(ClientOptions options)
                                                 [this] { window_->ShowAndAlert(); });
     games_ = std::make_unique<GameCountOnly>(*window_);
     frmH& window = *window_;
-    const ClientPorts ports{window,   window,  window,     window,  window, windowSlots_,
+    SlotsHooks slotHooks;
+    slotHooks.showError = [this](const QString& text) { window_->ShowError(text); };
+    slotHooks.away = [this] { return window_->Away(); };
+    slotHooks.refreshAfter = [this](int ms) { lobby_->RefreshAfter(ms); };
+    windowSlots_ = std::make_unique<WindowSlotsWidgets>(window.Slots(), timers_, std::move(slotHooks));
+    const ClientPorts ports{window,   window,  window,     window,  window, *windowSlots_,
                             players_, *games_, directory_, update_, tray_,  *process_};
 
     session_ = std::make_unique<UserData>(window);
     queue_ = std::make_unique<TaskQueue>(options_.serverUrl, *session_, clock_);
-    lobby_ = std::make_unique<LobbyRefresh>(*queue_, *session_, clock_, timers_, window, window, windowSlots_,
-                                            players_, tray_);
+    lobby_ = std::make_unique<LobbyRefresh>(*queue_, *session_, clock_, timers_, window, window,
+                                            *windowSlots_, players_, tray_);
     dispatcher_ = std::make_unique<Dispatcher>(*queue_, measures_, *session_, *lobby_, ports, settings_,
                                                timers_, ProductSite(options_.serverUrl));
     executor_ = std::make_unique<TaskExecutor>(*queue_, transfer_, timers_, clock_, measures_, *dispatcher_,
@@ -104,6 +111,10 @@ void Client::WireWindow() {
     QObject::connect(window, &frmH::Top100Requested, window, [this] {
         window_->ShowStats();
         queue_->QueueRequest(MakeTag(key::kCommand, cmd::kTop100), true, std::string(cmd::kTop100));
+    });
+    QObject::connect(window, &frmH::CreateGameClicked, window, [this] {
+        window_->SetNewGameText(
+            ToQString(CreateGame(*queue_, *window_, FromQString(window_->NewGameText()))));
     });
 }
 

@@ -18,6 +18,7 @@
 #include "lobby/main_window_settings.h"
 #include "lobby/user_data.h"
 #include "lobby/widgets/frm_h.h"
+#include "lobby/widgets/window_slots_widgets.h"
 #include "platform/http_transfer.h"
 #include "platform/timer.h"
 #include "serverlink/client_lifecycle.h"
@@ -56,6 +57,7 @@ public:
     TaskQueue& Queue() { return *queue_; }
     Dispatcher& ReplyDispatcher() { return *dispatcher_; }
     LobbyRefresh& Lobby() { return *lobby_; }
+    WindowSlotsWidgets& WindowSlots() { return *windowSlots_; }
     const TaskExecutor& Executor() const { return *executor_; }
     ClientLifecycle& Lifecycle() { return *lifecycle_; }
     const ProcessControl& Process() const { return *process_; }
@@ -75,7 +77,7 @@ private:
 
     std::unique_ptr<frmH> window_;
     std::unique_ptr<ProcessControl> process_;
-    NullWindowSlots windowSlots_;
+    std::unique_ptr<WindowSlotsWidgets> windowSlots_;
     NullPlayersList players_;
     std::unique_ptr<GameCountOnly> games_;
     NullUserDirectory directory_;

@@ -1,27 +1,15 @@
 #pragma once
-// Stand-ins for the windows that later work brings (game and chat windows,
-// the two lobby lists, the user directory and send-to dialog, the update
-// window, the tray). Each does nothing and answers as an empty one would.
+// Stand-ins for the windows that later work brings (the two lobby lists,
+// the user directory and send-to dialog, the update window, the tray). Each
+// does nothing and answers as an empty one would.
 
 #include "lobby/widgets/frm_h.h"
 #include "serverlink/ports/lobby_lists_port.h"
 #include "serverlink/ports/tray_port.h"
 #include "serverlink/ports/update_port.h"
 #include "serverlink/ports/user_directory_port.h"
-#include "serverlink/ports/window_slots_port.h"
 
 namespace dorva {
-
-class NullWindowSlots final : public WindowSlotsPort {
-public:
-    // No chat window to show a message in: 0, so the message stays on the
-    // server until there is one.
-    int ShowChat(const std::string&, bool) override { return 0; }
-    void ShowGame(const std::string&) override {}
-    int GameCount() const override { return 0; }
-    GamePort* GameWindow(int) override { return nullptr; }
-    ChatPort* ChatWindow(int) override { return nullptr; }
-};
 
 class NullPlayersList final : public PlayersListPort {
 public:

@@ -30,6 +30,18 @@
 
 namespace dorva {
 
+// What the window slots build on: the two bars of buttons with the areas
+// the buttons go in, the menus that list the open windows, the area the
+// child windows live in.
+struct SlotsFrame {
+    SlideBar *pctGames, *pctMSGs;
+    QWidget *gameButtonArea, *chatButtonArea;
+    QMenu *mnuGames, *mnuMsgs;
+    QAction* mnuCara;
+    QMdiArea* area;
+    QFont smallFont;
+};
+
 // The window writes no settings: it says what the user did (sound toggled,
 // sign-in box toggled, window activated) and the close sequence's settings
 // steps come from outside, so the logic decides what each write and each
@@ -114,6 +126,11 @@ public:
     bool SoundEnabled() const;
 
     QMdiArea* MdiArea() const { return mdi_; }
+    SlotsFrame Slots() const;
+
+    // txtNewGame, the name of a new game.
+    QString NewGameText() const;
+    void SetNewGameText(const QString& text);
 
     // lblGCnt, the count of open games over the games list.
     void SetGameCountLabel(const QString& text);

@@ -81,6 +81,20 @@ void frmH::ClearNewGameName() {
     widgets_.txtNewGame->clear();
 }
 
+QString frmH::NewGameText() const {
+    return widgets_.txtNewGame->text();
+}
+
+void frmH::SetNewGameText(const QString& text) {
+    widgets_.txtNewGame->setText(text);
+}
+
+SlotsFrame frmH::Slots() const {
+    return {widgets_.pctGames, widgets_.pctMSGs, widgets_.gameButtonArea, widgets_.chatButtonArea,
+            widgets_.mnuGames, widgets_.mnuMsgs, widgets_.mnuCara,        mdi_,
+            SmallFont()};
+}
+
 void frmH::SetGameCountLabel(const QString& text) {
     widgets_.lblGCnt->setText(text);
 }

@@ -65,6 +65,33 @@ TEST_F(ClientIntegrationTest, NewGuestEntersReturnsAsTheSameGuestAndSaysGoodbye)
     EXPECT_EQ(again->Session().GetUserName(), guest);
 }
 
+TEST_F(ClientIntegrationTest, NewGameBoxOpensTheCreatedGameInItsSlot) {
+    tracker.Start();
+    auto client = MakeClient();
+    client->Start({});
+    ASSERT_TRUE(WaitFor([&] { return Entered(*client); }, 15000)) << tracker.Log();
+    const frmHProbe::Controls& c = frmHProbe(client->Window()).Widgets();
+
+    c.txtNewGame->setText(QStringLiteral("  Moje hra "));
+    c.cmdCreate->click();
+    EXPECT_EQ(c.txtNewGame->text(), QStringLiteral("Moje_hra"));
+    EXPECT_FALSE(c.cmdCreate->isEnabled());
+    WindowSlotsWidgets& windows = client->WindowSlots();
+    ASSERT_TRUE(WaitFor([&] { return windows.GameCount() == 1; }, 15000)) << tracker.Log();
+    ASSERT_NE(windows.GameForm(1), nullptr);
+    EXPECT_FALSE(windows.GameForm(1)->GameID().empty());
+    EXPECT_TRUE(c.txtNewGame->text().isEmpty());
+    EXPECT_TRUE(c.cmdCreate->isEnabled());
+    EXPECT_FALSE(c.pctGames->isHidden());
+
+    // The same name again is refused; the box comes back for another.
+    c.txtNewGame->setText(QStringLiteral("Moje hra"));
+    c.cmdCreate->click();
+    ASSERT_TRUE(WaitFor([&] { return c.cmdCreate->isEnabled(); }, 15000));
+    EXPECT_EQ(c.lblError->text(), QStringLiteral("Hra už existuje, zvolte jiný název"));
+    EXPECT_EQ(windows.GameCount(), 1);
+}
+
 TEST_F(ClientIntegrationTest, EntersOnceTheServerComesBack) {
     tracker.Start();
     const unsigned short port = tracker.Port();

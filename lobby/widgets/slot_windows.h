@@ -1,0 +1,70 @@
+#pragma once
+// The child windows that live in the main window's slots: frmGamePattern for
+// a game, frmChatPattern for a private chat. Each knows its slot (`MyIndex`)
+// and what it shows (`GameID` or `ChatUser`) and says when it closes, so the
+// main window frees the slot. What they show inside comes with the game and
+// the chat windows themselves.
+
+#include <QMdiSubWindow>
+#include <string>
+
+#include "serverlink/ports/window_slots_port.h"
+
+namespace dorva {
+
+class SlotWindow : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    int MyIndex() const { return myIndex_; }
+
+signals:
+    // The window is closing; its slot is free from now on.
+    void Closed(int slot);
+
+protected:
+    SlotWindow(int slot, const QString& accessibleName, QWidget* parent);
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    int myIndex_;
+};
+
+class frmGamePattern final : public SlotWindow, public GamePort {
+    Q_OBJECT
+public:
+    // The size when not maximised.
+    static constexpr int kWidth = 661;
+    static constexpr int kHeight = 477;
+
+    frmGamePattern(int slot, std::string gameId, QWidget* parent = nullptr);
+
+    const std::string& GameID() const { return gameId_; }
+
+    void EnableRefresh() override {}
+    void ApplyAnswer(const std::string&) override {}
+
+private:
+    std::string gameId_;
+};
+
+class frmChatPattern final : public SlotWindow, public ChatPort {
+    Q_OBJECT
+public:
+    static constexpr int kMinWidth = 400;
+    static constexpr int kMinHeight = 300;
+
+    frmChatPattern(int slot, std::string user, QWidget* parent = nullptr);
+
+    const std::string& ChatUser() const { return chatUser_; }
+
+    void AddMsg(const std::string&, const std::string&, std::optional<Colour>) override {}
+    void AddToHistory(const std::string&, const std::string&, const std::string&) override {}
+    void ClearInput() override {}
+    void EnableInput() override {}
+
+private:
+    std::string chatUser_;
+};
+
+}  // namespace dorva
