@@ -18,6 +18,7 @@
 #include "lobby/main_window_settings.h"
 #include "lobby/user_data.h"
 #include "lobby/widgets/frm_h.h"
+#include "lobby/widgets/online_list.h"
 #include "platform/http_transfer.h"
 #include "platform/timer.h"
 #include "serverlink/client_lifecycle.h"
@@ -76,7 +77,7 @@ private:
     std::unique_ptr<frmH> window_;
     std::unique_ptr<ProcessControl> process_;
     NullWindowSlots windowSlots_;
-    NullPlayersList players_;
+    OnlineList* players_ = nullptr;  // owned by the window
     std::unique_ptr<GameCountOnly> games_;
     NullUserDirectory directory_;
     NullUpdate update_;

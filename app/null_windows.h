@@ -1,6 +1,6 @@
 #pragma once
 // Stand-ins for the windows that later work brings (game and chat windows,
-// the two lobby lists, the user directory and send-to dialog, the update
+// the games list, the user directory and send-to dialog, the update
 // window, the tray). Each does nothing and answers as an empty one would.
 
 #include "lobby/widgets/frm_h.h"
@@ -21,13 +21,6 @@ public:
     int GameCount() const override { return 0; }
     GamePort* GameWindow(int) override { return nullptr; }
     ChatPort* ChatWindow(int) override { return nullptr; }
-};
-
-class NullPlayersList final : public PlayersListPort {
-public:
-    void OLClear() override {}
-    void OLAddUser(const std::string&, bool) override {}
-    std::string OlListText() const override { return {}; }
 };
 
 // The games list is still to come; its count label is already in the panel.

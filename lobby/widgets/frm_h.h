@@ -115,6 +115,10 @@ public:
 
     QMdiArea* MdiArea() const { return mdi_; }
 
+    // The players list takes the place under "Přítomní hráči"; the window
+    // owns it from then on.
+    void PutOnlineList(QWidget* list);
+
     // lblGCnt, the count of open games over the games list.
     void SetGameCountLabel(const QString& text);
 
