@@ -91,13 +91,19 @@ bool OnlineList::OverList(const QPoint& pos) const {
 
 void OnlineList::OLClear() {
     model_.Clear();
-    offscreen_ = QImage();
-    offscreenWidth_ = width();
+    StartPicture();
     rowFonts_.clear();
     // The visible list shows the cleared picture until the list is done.
     shown_ = QImage();
     shownRows_ = 0;
     update();
+}
+
+void OnlineList::StartPicture() {
+    offscreen_ = QImage();
+    offscreenWidth_ = width();
+    rowFont_ = ListFont(font(), NameFont{});
+    rowScrollBarWidth_ = ScrollBarWidth();
 }
 
 void OnlineList::OLAddUser(const std::string& userData, bool done) {
@@ -121,13 +127,13 @@ void OnlineList::DrawRow(int r, const PlayerRow& row) {
         offscreen_ = std::move(grown);
     }
     const int top = ol::kRowHeight * (r - 1);
-    const int sbw = ScrollBarWidth();
+    const int sbw = rowScrollBarWidth_;
     const QColor background = ToQColor(row.background);
 
     QPainter p(&offscreen_);
     p.fillRect(0, top, w, ol::kRowHeight, background);
 
-    const QFont normal = ListFont(font(), NameFont{});
+    const QFont& normal = rowFont_;
     p.setFont(normal);
     const QFontMetricsF metrics(normal);
     const QString name = Shown(row.name);
@@ -183,8 +189,7 @@ void OnlineList::ScrollRange() {
 // while the panel was narrower is not left cut off until the next one.
 void OnlineList::RenderAll() {
     const int rows = model_.RowCount();
-    offscreen_ = QImage();
-    offscreenWidth_ = width();
+    StartPicture();
     for (int r = 1; r <= rows; ++r) DrawRow(r, *model_.Row(r));
     if (listVisible_ && shownRows_ == rows) shown_ = offscreen_;
 }

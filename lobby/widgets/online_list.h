@@ -60,6 +60,7 @@ private:
     int ScrollBarWidth() const;
     int ListTop() const;
     bool OverList(const QPoint& pos) const;
+    void StartPicture();
     void DrawRow(int r, const PlayerRow& row);
     void FinishList();
     void RenderAll();
@@ -83,6 +84,9 @@ private:
     int hoverRow_ = 0;
     QString toolTip_;
     std::vector<NameFont> rowFonts_;
+    // Fixed for one rebuild: the row font and the scroll bar's width.
+    QFont rowFont_;
+    int rowScrollBarWidth_ = 0;
 };
 
 // Makes OnlineList and its rows readable to screen readers; idempotent.
