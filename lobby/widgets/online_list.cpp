@@ -96,7 +96,11 @@ void OnlineList::OLClear() {
     // The visible list shows the cleared picture until the list is done.
     shown_ = QImage();
     shownRows_ = 0;
+    // The marker would invert an empty list while no rows follow ("CNT" 0);
+    // the finishing call puts it back on the selected user.
+    SetMarker(0);
     update();
+    RowsChanged();
 }
 
 void OnlineList::StartPicture() {

@@ -264,9 +264,12 @@ TEST_F(OnlineListGui, ScrollBarMovesTheListByWholeRows) {
 
 TEST_F(OnlineListGui, EmptyListAndBadRecordsDrawWithoutFailing) {
     Rebuild({Player("eva")});
+    Click({80, 5});
     list.OLClear();  // "CNT" 0: no rows follow
     EXPECT_EQ(list.OlListText(), "");
+    EXPECT_EQ(list.MarkerRow(), 0);
     EXPECT_EQ(Picture().pixelColor(70, 1), ToQColor(ol::kFinished));
+    EXPECT_EQ(list.OLSelectedItem(), "eva");
 
     Rebuild({"", "<N>unclosed", MakeTag("N", "<b>x</b>%1%n"), MakeTag("N", std::string("a\x01\x81\x1f", 4)),
              MakeTag("N", std::string(3000, 'M')) + MakeTag("E", "x") + MakeTag("V", "zz")});
