@@ -16,7 +16,9 @@
 
 #include "foundations/tag_record.h"
 #include "foundations/windows1250.h"
+#include "lobby/widgets/frm_h.h"
 #include "tests/support/fake_ports.h"
+#include "tests/support/manual_scheduler.h"
 
 namespace dorva {
 namespace {
@@ -286,6 +288,35 @@ TEST_F(OnlineListGui, AWiderControlRedrawsTheRowsItHolds) {
     list.resize(kWidth, 5 * kRow);
     const QImage image = Picture();
     EXPECT_EQ(image.pixelColor(120, 1), ToQColor(ol::kRowDark));
+}
+
+TEST(OnlineListInLobby, TheLobbyPanelShowsTheListUnderItsCaption) {
+    PortLog log;
+    FakeSession session{log};
+    FakeUserDirectory directory{log};
+    test::ManualScheduler sched;
+    frmH window{sched};
+    auto* list = new OnlineList(session, directory);
+    window.PutOnlineList(list);
+    window.resize(frmH::kDesignWidth, frmH::kDesignHeight);
+    window.show();
+    window.ShowRightPanel();
+    sched.Advance(2000);
+    session.userName = "eva";
+    const std::vector<std::string> players = {
+        Player("eva", "Z", MakeTag("E", "1320") + MakeTag("VH", "12") + MakeTag("OH", "30")),
+        Player("Bartoloměj_Zikmund", "M", MakeTag("A", "1") + MakeTag("E", "1105")),
+        Player("guest_4711", "N", MakeTag("G", "G")),
+        Player("admin", "Z", MakeTag("IV", "1") + MakeTag("E", "1500")),
+        Player("Čeněk", "M", MakeTag("E", "980")),
+    };
+    list->OLClear();
+    for (std::size_t i = 0; i < players.size(); ++i) list->OLAddUser(players[i], i + 1 == players.size());
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_GE(list->width(), 140);
+    EXPECT_GE(list->height(), 3 * kRow);
+    EXPECT_EQ(list->Model().RowCount(), 5);
+    list->grab().save(QStringLiteral("/tmp/online_list_panel.png"));
 }
 
 }  // namespace
