@@ -1,12 +1,9 @@
 #include "lobby/widgets/online_list.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
-#include <QStyle>
 #include <QTextDocument>
 #include <QToolTip>
 #include <algorithm>
