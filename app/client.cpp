@@ -61,13 +61,18 @@ Client::Client(ClientOptions options)
     slotHooks.away = [this] { return window_->Away(); };
     slotHooks.refreshAfter = [this](int ms) { lobby_->RefreshAfter(ms); };
     windowSlots_ = std::make_unique<WindowSlotsWidgets>(window.Slots(), timers_, std::move(slotHooks));
-    const ClientPorts ports{window,   window,  window,     window,  window, *windowSlots_,
-                            players_, *games_, directory_, update_, tray_,  *process_};
 
     session_ = std::make_unique<UserData>(window);
+    players_ = new OnlineList(*session_, directory_);
+    window.PutOnlineList(players_);
+    QObject::connect(players_, &OnlineList::ChatRequested, players_,
+                     [this](const std::string& user) { windowSlots_->ShowChat(user, true); });
+    const ClientPorts ports{window,    window,  window,     window,  window, *windowSlots_,
+                            *players_, *games_, directory_, update_, tray_,  *process_};
+
     queue_ = std::make_unique<TaskQueue>(options_.serverUrl, *session_, clock_);
     lobby_ = std::make_unique<LobbyRefresh>(*queue_, *session_, clock_, timers_, window, window,
-                                            *windowSlots_, players_, tray_);
+                                            *windowSlots_, *players_, tray_);
     dispatcher_ = std::make_unique<Dispatcher>(*queue_, measures_, *session_, *lobby_, ports, settings_,
                                                timers_, ProductSite(options_.serverUrl));
     executor_ = std::make_unique<TaskExecutor>(*queue_, transfer_, timers_, clock_, measures_, *dispatcher_,

@@ -19,6 +19,7 @@
 #include "lobby/user_data.h"
 #include "lobby/widgets/frm_h.h"
 #include "lobby/widgets/window_slots_widgets.h"
+#include "lobby/widgets/online_list.h"
 #include "platform/http_transfer.h"
 #include "platform/timer.h"
 #include "serverlink/client_lifecycle.h"
@@ -78,7 +79,7 @@ private:
     std::unique_ptr<frmH> window_;
     std::unique_ptr<ProcessControl> process_;
     std::unique_ptr<WindowSlotsWidgets> windowSlots_;
-    NullPlayersList players_;
+    OnlineList* players_ = nullptr;  // owned by the window
     std::unique_ptr<GameCountOnly> games_;
     NullUserDirectory directory_;
     NullUpdate update_;

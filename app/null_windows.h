@@ -1,6 +1,6 @@
 #pragma once
-// Stand-ins for the windows that later work brings (the two lobby lists,
-// the user directory and send-to dialog, the update window, the tray). Each
+// Stand-ins for the windows that later work brings (the games list, the
+// user directory and send-to dialog, the update window, the tray). Each
 // does nothing and answers as an empty one would.
 
 #include "lobby/widgets/frm_h.h"
@@ -10,13 +10,6 @@
 #include "serverlink/ports/user_directory_port.h"
 
 namespace dorva {
-
-class NullPlayersList final : public PlayersListPort {
-public:
-    void OLClear() override {}
-    void OLAddUser(const std::string&, bool) override {}
-    std::string OlListText() const override { return {}; }
-};
 
 // The games list is still to come; its count label is already in the panel.
 class GameCountOnly final : public GamesListPort {

@@ -132,6 +132,10 @@ public:
     QString NewGameText() const;
     void SetNewGameText(const QString& text);
 
+    // The players list takes the place under "Přítomní hráči"; the window
+    // owns it from then on.
+    void PutOnlineList(QWidget* list);
+
     // lblGCnt, the count of open games over the games list.
     void SetGameCountLabel(const QString& text);
 

@@ -24,6 +24,12 @@ QFrame* ListFrame(QWidget* parent) {
 
 }  // namespace
 
+void frmH::PutOnlineList(QWidget* list) {
+    auto* layout = new QVBoxLayout(widgets_.onlineListArea);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->addWidget(list);
+}
+
 void frmH::BuildLobbyPanel() {
     QWidget* content = widgets_.pctPanel->Content();
     auto* column = new QVBoxLayout(content);

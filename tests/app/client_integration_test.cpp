@@ -6,8 +6,12 @@
 #include <memory>
 #include <string>
 
+#include <QAccessible>
+
 #include "app/client.h"
 #include "foundations/tag_record.h"
+#include "foundations/windows1250.h"
+#include "lobby/widgets/online_list.h"
 #include "tests/support/frm_h_probe.h"
 #include "tests/support/qt_wait.h"
 #include "tests/support/temp_dir.h"
@@ -20,10 +24,11 @@ using test::WaitFor;
 
 class ClientIntegrationTest : public ::testing::Test {
 protected:
-    std::unique_ptr<Client> MakeClient() {
+    std::unique_ptr<Client> MakeClient() { return MakeClientIn(folder); }
+    std::unique_ptr<Client> MakeClientIn(const test::TempDir& programFolder) {
         ended = false;
         ClientOptions options;
-        options.programFolder = folder.Path();
+        options.programFolder = programFolder.Path();
         options.serverUrl = tracker.BaseUrl() + "/tracker.php";
         options.endProgram = [this] { ended = true; };
         return std::make_unique<Client>(std::move(options));
@@ -110,6 +115,32 @@ TEST_F(ClientIntegrationTest, EntersOnceTheServerComesBack) {
     // The reconnection tries again 13 s after the failure.
     ASSERT_TRUE(WaitFor([&] { return Entered(*client); }, 30000)) << tracker.Log();
     EXPECT_FALSE(frmHProbe(client->Window()).Widgets().pctPanel->isHidden());
+}
+
+TEST_F(ClientIntegrationTest, ASecondClientAppearsInThePlayersList) {
+    tracker.Start();
+    auto first = MakeClient();
+    first->Start({});
+    ASSERT_TRUE(WaitFor([&] { return Entered(*first); }, 15000)) << tracker.Log();
+    test::TempDir otherFolder;
+    auto second = MakeClientIn(otherFolder);
+    second->Start({});
+    ASSERT_TRUE(WaitFor([&] { return Entered(*second); }, 15000)) << tracker.Log();
+    const std::string secondName = second->Session().GetUserName();
+
+    // The lobby refreshes every 6 to 20 s; the list takes the new player then.
+    const auto* list = first->Window().findChild<OnlineList*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return list->Model().FindRow(secondName) != 0; }, 60000)) << list->OlListText();
+
+    // A screen reader finds both players by name.
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(const_cast<OnlineList*>(list));
+    ASSERT_NE(iface, nullptr);
+    QStringList names;
+    for (int i = 0; i < list->Model().RowCount(); ++i) names << iface->child(i)->text(QAccessible::Name);
+    EXPECT_TRUE(names.contains(QString::fromStdString(Cp1250ToUtf8(secondName))))
+        << names.join(u',').toStdString();
+    EXPECT_TRUE(names.contains(QString::fromStdString(Cp1250ToUtf8(first->Session().GetUserName()))));
 }
 
 }  // namespace
