@@ -1,9 +1,8 @@
 #pragma once
 // Stand-ins for the windows that later work brings (game and chat windows,
-// the two lobby lists, the user directory and send-to dialog, the update
+// the players list, the user directory and send-to dialog, the update
 // window, the tray). Each does nothing and answers as an empty one would.
 
-#include "lobby/widgets/frm_h.h"
 #include "serverlink/ports/lobby_lists_port.h"
 #include "serverlink/ports/tray_port.h"
 #include "serverlink/ports/update_port.h"
@@ -28,18 +27,6 @@ public:
     void OLClear() override {}
     void OLAddUser(const std::string&, bool) override {}
     std::string OlListText() const override { return {}; }
-};
-
-// The games list is still to come; its count label is already in the panel.
-class GameCountOnly final : public GamesListPort {
-public:
-    explicit GameCountOnly(frmH& window) : window_(window) {}
-    void Clear() override {}
-    void AddGame(const std::string&, bool) override {}
-    void SetCountLabel(const QString& text) override { window_.SetGameCountLabel(text); }
-
-private:
-    frmH& window_;
 };
 
 class NullUserDirectory final : public UserDirectoryPort {
