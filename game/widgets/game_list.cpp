@@ -230,7 +230,16 @@ void GameList::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     // The second press of a double click selects like the first.
     mousePressEvent(event);
-    if (!model_.OnList(ListY(event->position().toPoint().y()))) return;
+    if (model_.OnList(ListY(event->position().toPoint().y()))) OpenMarkedGame();
+}
+
+void GameList::OpenRow(int row) {
+    model_.Press(static_cast<long long>(kGameRowHeight) * (row - 1));
+    update();
+    OpenMarkedGame();
+}
+
+void GameList::OpenMarkedGame() {
     if (const auto game = model_.GameToOpen()) emit OnDoubleClick(*game);
 }
 

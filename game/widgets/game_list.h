@@ -33,6 +33,8 @@ public:
     const std::string& OLSelectedItem() const { return model_.OLSelectedItem(); }
     const GameListModel& Model() const { return model_; }
 
+    // Selects row `row` and opens its game, as a double click on it does.
+    void OpenRow(int row);
     // Row `row` (1 for the first) in the widget's coordinates.
     QRect RowRect(int row) const;
     // The rows' accessible interfaces, made when a reader first asks.
@@ -62,6 +64,7 @@ private:
     int MarkWidth() const;
     void DrawRow(QPainter& painter, const GameRow& row, long long top) const;
     void SetHoverRow(int row);
+    void OpenMarkedGame();
     void ApplyScrollRange();
     // A rebuild or a move of the selection, told to assistive technology.
     void Rebuilt();

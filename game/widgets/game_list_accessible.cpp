@@ -76,4 +76,17 @@ QAccessible::State GameRowAccessible::state() const {
     return state;
 }
 
+void* GameRowAccessible::interface_cast(QAccessible::InterfaceType type) {
+    if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+    return nullptr;
+}
+
+QStringList GameRowAccessible::actionNames() const {
+    return isValid() ? QStringList{pressAction()} : QStringList{};
+}
+
+void GameRowAccessible::doAction(const QString& action) {
+    if (action == pressAction() && isValid()) list_->OpenRow(index_ + 1);
+}
+
 }  // namespace dorva

@@ -27,8 +27,9 @@ private:
 };
 
 // One row, by its index among the shown rows; invalid once a rebuild has
-// dropped it.
-class GameRowAccessible : public QAccessibleInterface {
+// dropped it. Its press action does what a double click does: it selects the
+// row and opens its game.
+class GameRowAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
     GameRowAccessible(GameList* list, int index) : list_(list), index_(index) {}
     bool isValid() const override;
@@ -45,6 +46,10 @@ public:
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override;
+    void* interface_cast(QAccessible::InterfaceType type) override;
+    QStringList actionNames() const override;
+    void doAction(const QString& action) override;
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
     int Index() const { return index_; }
 
 private:

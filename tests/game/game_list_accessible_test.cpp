@@ -2,6 +2,8 @@
 // list whose items are the shown games named by their rows' texts.
 
 #include <QAccessible>
+#include <string>
+#include <vector>
 
 #include "tests/game/game_list_fixture.h"
 
@@ -50,6 +52,23 @@ TEST_F(GameListAccessibleTest, TheMarkedRowIsSelectedAndARebuildDropsOldRows) {
     ASSERT_EQ(Root()->childCount(), 1);
     EXPECT_TRUE(Root()->child(0)->state().selected);
     EXPECT_EQ(Root()->child(1), nullptr);
+}
+
+TEST_F(GameListAccessibleTest, PressingARowOpensItsGame) {
+    Rebuild({GameRecord("a", "adam", "eva", "1", "1"), GameRecord("b", "adam", "eva", "1", "2"),
+             GameRecord("bez id", "adam", "eva", "1", "")});
+    std::vector<std::string> opened;
+    QObject::connect(&list, &GameList::OnDoubleClick, &list,
+                     [&](const std::string& id) { opened.push_back(id); });
+    QAccessibleActionInterface* press = Root()->child(1)->actionInterface();
+    ASSERT_NE(press, nullptr);
+    ASSERT_EQ(press->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    press->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(opened, std::vector<std::string>{"2"});
+    EXPECT_TRUE(Root()->child(1)->state().selected);
+    // A row that names no game opens nothing.
+    Root()->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(opened.size(), 1u);
 }
 
 TEST_F(GameListAccessibleTest, ChildAtFindsTheRowUnderAPoint) {
