@@ -128,18 +128,22 @@ long long GameList::ListY(int y) const {
     return y - ListTop();
 }
 
+int GameList::BarWidth() const {
+    // The style's width, also before the first resize has placed the bar.
+    return scroll_->sizeHint().width();
+}
+
 int GameList::MarkWidth() const {
-    return width() - scroll_->width() - 2;
+    return width() - BarWidth() - 2;
 }
 
 QRect GameList::RowRect(int row) const {
     const long long top = ListTop() + static_cast<long long>(kGameRowHeight) * (row - 1);
-    return {0, ToPixel(top), width() - scroll_->width(), kGameRowHeight};
+    return {0, ToPixel(top), width() - BarWidth(), kGameRowHeight};
 }
 
 void GameList::resizeEvent(QResizeEvent*) {
-    const int bar = scroll_->sizeHint().width();
-    scroll_->setGeometry(width() - bar, 0, bar, height());
+    scroll_->setGeometry(width() - BarWidth(), 0, BarWidth(), height());
     model_.SetAreaHeight(height());
     ApplyScrollRange();
 }
@@ -183,7 +187,7 @@ void GameList::DrawRow(QPainter& painter, const GameRow& row, long long top) con
     painter.fillRect(QRect(0, ToPixel(top), width() + 2, kGameRowHeight), background);
     const int lineHeight = fontMetrics().height();
     const RowLayout at = LayOutRow(top, lineHeight);
-    const int textWidth = width() - scroll_->width();
+    const int textWidth = width() - BarWidth();
     const auto textRect = [&](Point p) { return QRect(ToPixel(p.x), ToPixel(p.y), width(), 2 * lineHeight); };
     constexpr int kFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
 

@@ -61,6 +61,7 @@ private:
     // y in the widget → y in the list.
     long long ListY(int y) const;
     long long ListTop() const;
+    int BarWidth() const;
     int MarkWidth() const;
     void DrawRow(QPainter& painter, const GameRow& row, long long top) const;
     void SetHoverRow(int row);

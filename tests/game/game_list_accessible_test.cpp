@@ -72,14 +72,12 @@ TEST_F(GameListAccessibleTest, PressingARowOpensItsGame) {
 }
 
 TEST_F(GameListAccessibleTest, ChildAtFindsTheRowUnderAPoint) {
-    list.show();
     Rebuild({GameRecord("a", "adam", "eva", "1", "1"), GameRecord("b", "adam", "eva", "1", "2")});
     const QPoint global = list.mapToGlobal(InRow(2));
     QAccessibleInterface* row = Root()->childAt(global.x(), global.y());
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->text(QAccessible::Name).left(1), QStringLiteral("b"));
     EXPECT_TRUE(row->rect().contains(global));
-    list.hide();
 }
 
 }  // namespace

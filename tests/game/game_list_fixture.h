@@ -23,7 +23,11 @@ inline std::string GameRecord(const std::string& name, const std::string& nought
 
 class GameListFixture : public ::testing::Test {
 protected:
-    GameListFixture() { list.resize(165, 200); }
+    // Shown, as in the lobby panel, so that every resize reaches the list.
+    GameListFixture() {
+        list.resize(165, 200);
+        list.show();
+    }
 
     void Rebuild(const std::vector<std::string>& records) {
         list.Clear();

@@ -4,6 +4,7 @@
 #include <QHelpEvent>
 #include <QScrollBar>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <cstdlib>
 
 #include "tests/game/game_list_fixture.h"
@@ -137,9 +138,57 @@ TEST_F(GameListTest, ScrollBarShowsLaterRowsAtTheTop) {
     EXPECT_EQ(Render().pixelColor(InRow(4)), Rgb(kGameRowSecond));  // row 10
 }
 
+TEST_F(GameListTest, ResizingSetsTheScrollBarByTheRowsThatFit) {
+    std::vector<std::string> ids;
+    for (int i = 1; i <= 6; ++i) ids.push_back(std::to_string(i));
+    RebuildIds(ids);
+    auto* bar = list.findChild<QScrollBar*>();
+    EXPECT_TRUE(bar->isEnabled());
+    EXPECT_EQ(bar->maximum(), 3);
+    list.resize(165, 270);  // exactly six rows
+    EXPECT_FALSE(bar->isEnabled());
+    EXPECT_EQ(bar->maximum(), 1);
+    EXPECT_EQ(bar->geometry().right(), list.width() - 1);
+    EXPECT_EQ(bar->height(), 270);
+    list.resize(165, 100);
+    EXPECT_TRUE(bar->isEnabled());
+    EXPECT_EQ(bar->maximum(), 5);
+}
+
+TEST_F(GameListTest, WheelScrollsRowByRow) {
+    std::vector<std::string> ids;
+    for (int i = 1; i <= 10; ++i) ids.push_back(std::to_string(i));
+    RebuildIds(ids);
+    const QPoint at = InRow(1);
+    QWheelEvent down(QPointF(at), QPointF(list.mapToGlobal(at)), QPoint(), QPoint(0, -240), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&list, &down);
+    EXPECT_EQ(list.findChild<QScrollBar*>()->value(), 3);
+}
+
+// The name's line: how many pixel rows of the top 14 hold dark pixels.
+int NameInkHeight(const QImage& image) {
+    int rows = 0;
+    for (int y = 0; y < 14; ++y) {
+        bool ink = false;
+        for (int x = 0; x < 140 && !ink; ++x) ink = Black(image.pixelColor(x, y));
+        rows += ink ? 1 : 0;
+    }
+    return rows;
+}
+
+TEST_F(GameListTest, ALongNameIsDrawnSmaller) {
+    Rebuild({GameRecord("Hj", "adam", "eva", "1", "1")});
+    const int shortName = NameInkHeight(Render());
+    Rebuild({GameRecord("Hj Velmi dlouhy nazev hry pres cely radek", "adam", "eva", "1", "1")});
+    const int longName = NameInkHeight(Render());
+    EXPECT_GT(shortName, 0);
+    EXPECT_GT(longName, 0);
+    EXPECT_LT(longName, shortName);
+}
+
 TEST_F(GameListTest, HoverFramesTheRowAndTheTooltipReadsItsLines) {
     RebuildIds({"10", "20"});
-    list.show();
     const QPoint at(60, 45 + 20);
     QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(list.mapToGlobal(at)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
@@ -159,7 +208,6 @@ TEST_F(GameListTest, HoverFramesTheRowAndTheTooltipReadsItsLines) {
     QCoreApplication::sendEvent(&list, &away);
     EXPECT_EQ(list.cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(Render().pixelColor(0, 45 + 44), Rgb(kGameRowSecond));
-    list.hide();
 }
 
 // The server's mistakes: every record still makes a row that renders.
