@@ -33,11 +33,9 @@ void GameListModel::Finish() {
     shownCount_ = RowCount();
     listShown_ = true;
     listHeight_ = std::max<long long>(static_cast<long long>(kGameRowHeight) * RowCount(), areaHeight_);
-    if (selectedItem_.empty()) {
-        // Nothing to follow: a mark left by a click stays a mark of nothing.
-        markRow_ = 0;
-        return;
-    }
+    // Only rows that name a game take the selection, so with no game
+    // selected there is no mark to move.
+    if (selectedItem_.empty()) return;
     const auto found =
         std::find_if(rows_.begin(), rows_.end(), [&](const GameRow& row) { return row.id == selectedItem_; });
     if (found == rows_.end()) {
