@@ -54,7 +54,9 @@ Client::Client(ClientOptions options)
     window_ = std::make_unique<frmH>(timers_);
     process_ = std::make_unique<ProcessControl>(options_.programFolder, options_.endProgram,
                                                 [this] { window_->ShowAndAlert(); });
-    games_ = std::make_unique<GameCountOnly>(*window_);
+    auto* gameList = new GameList;
+    window_->PlaceGameList(gameList);
+    games_ = std::make_unique<GamesListWindows>(*gameList, *window_);
     frmH& window = *window_;
     SlotsHooks slotHooks;
     slotHooks.showError = [this](const QString& text) { window_->ShowError(text); };
@@ -113,6 +115,8 @@ void Client::WireWindow() {
                      [this](bool on) { windowSettings_.SoundToggled(on); });
     QObject::connect(window, &frmH::Activated, window,
                      [this] { windowSettings_.WindowActivated(window_->NativeHandle()); });
+    QObject::connect(&games_->List(), &GameList::OnDoubleClick, window,
+                     [this](const std::string& gameId) { windowSlots_->ShowGame(gameId); });
     QObject::connect(window, &frmH::Top100Requested, window, [this] {
         window_->ShowStats();
         queue_->QueueRequest(MakeTag(key::kCommand, cmd::kTop100), true, std::string(cmd::kTop100));

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/games_list_port.h"
 #include "app/null_windows.h"
 #include "app/process_control.h"
 #include "foundations/clock.h"
@@ -80,7 +81,7 @@ private:
     std::unique_ptr<ProcessControl> process_;
     std::unique_ptr<WindowSlotsWidgets> windowSlots_;
     OnlineList* players_ = nullptr;  // owned by the window
-    std::unique_ptr<GameCountOnly> games_;
+    std::unique_ptr<GamesListWindows> games_;
     NullUserDirectory directory_;
     NullUpdate update_;
     NullTray tray_;

@@ -1,27 +1,14 @@
 #pragma once
-// Stand-ins for the windows that later work brings (the games list, the
-// user directory and send-to dialog, the update window, the tray). Each
-// does nothing and answers as an empty one would.
+// Stand-ins for the windows that later work brings (the user directory and
+// send-to dialog, the update window, the tray). Each does nothing and answers
+// as an empty one would.
 
-#include "lobby/widgets/frm_h.h"
 #include "serverlink/ports/lobby_lists_port.h"
 #include "serverlink/ports/tray_port.h"
 #include "serverlink/ports/update_port.h"
 #include "serverlink/ports/user_directory_port.h"
 
 namespace dorva {
-
-// The games list is still to come; its count label is already in the panel.
-class GameCountOnly final : public GamesListPort {
-public:
-    explicit GameCountOnly(frmH& window) : window_(window) {}
-    void Clear() override {}
-    void AddGame(const std::string&, bool) override {}
-    void SetCountLabel(const QString& text) override { window_.SetGameCountLabel(text); }
-
-private:
-    frmH& window_;
-};
 
 class NullUserDirectory final : public UserDirectoryPort {
 public:

@@ -138,6 +138,9 @@ public:
 
     // lblGCnt, the count of open games over the games list.
     void SetGameCountLabel(const QString& text);
+    // GameList under "Dostupné hry": the game subsystem makes it, the panel
+    // holds it.
+    void PlaceGameList(QWidget* list);
 
     // A tip turns red after a failed check of its box and black again when
     // the box takes the focus.

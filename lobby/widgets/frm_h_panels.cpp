@@ -80,6 +80,13 @@ void frmH::BuildLobbyPanel() {
     connect(widgets_.txtNewGame, &QLineEdit::returnPressed, widgets_.cmdCreate, &QPushButton::click);
 }
 
+void frmH::PlaceGameList(QWidget* list) {
+    auto* fill = new QVBoxLayout(widgets_.gameListArea);
+    const int frame = static_cast<QFrame*>(widgets_.gameListArea)->frameWidth();
+    fill->setContentsMargins(frame, frame, frame, frame);
+    fill->addWidget(list);
+}
+
 void frmH::BuildStatsPanel() {
     QWidget* content = widgets_.pctStats->Content();
     auto* column = new QVBoxLayout(content);

@@ -1,0 +1,49 @@
+// The client's open-games list: a reply that carries the list fills the
+// GameList in the lobby panel and the count above it.
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QLabel>
+
+#include "app/client.h"
+#include "foundations/tag_record.h"
+#include "tests/support/frm_h_probe.h"
+#include "tests/support/manual_scheduler.h"
+#include "tests/support/scripted_transfer.h"
+#include "tests/support/temp_dir.h"
+
+namespace dorva {
+namespace {
+
+TEST(ClientGameListTest, AGamesListReplyFillsTheListInThePanelAndItsCount) {
+    test::TempDir folder;
+    test::ManualScheduler sched;
+    test::ScriptedTransfer transfer{sched};
+    ClientOptions options;
+    options.programFolder = folder.Path();
+    options.serverUrl = "http://127.0.0.1:9/tracker.php";
+    options.endProgram = [] {};
+    options.timers = &sched;
+    options.transfer = &transfer;
+    Client client(std::move(options));
+
+    const std::string reply =
+        MakeTag("VTD", "GETGL") + MakeTag("GLCK", "b") + MakeTag("GCNT", "2") +
+        MakeTag("G1", MakeTag("NM", "hra") + MakeTag("KL", "adam") + MakeTag("KR", "eva") +
+                          MakeTag("NT", "1") + MakeTag("ID", "4")) +
+        MakeTag("G2", MakeTag("NM", "druha") + MakeTag("ID", "5"));
+    client.ReplyDispatcher().HandleReply("GETGL", reply);
+
+    frmHProbe probe(client.Window());
+    auto* list = probe.Widgets().gameListArea->findChild<GameList*>();
+    ASSERT_NE(list, nullptr);
+    QAccessibleInterface* rows = QAccessible::queryAccessibleInterface(list);
+    ASSERT_EQ(rows->childCount(), 2);
+    EXPECT_EQ(rows->child(0)->text(QAccessible::Name), QStringLiteral("hra, adam, eva, HRAJE SE"));
+    EXPECT_EQ(rows->child(1)->text(QAccessible::Name), QStringLiteral("druha, NIKDO, NIKDO, NEHRAJE SE"));
+    EXPECT_EQ(probe.Widgets().lblGCnt->text(), QStringLiteral("Počet: 2"));
+}
+
+}  // namespace
+}  // namespace dorva
