@@ -8,10 +8,6 @@
 
 namespace dorva {
 
-// "0" without games, else floor(10 × won × 100 / played) / 10 with at most
-// one decimal after `separator`: 1 of 3 → "33.3", 1 of 2 → "50".
-std::string WinRateText(double won, double played, char separator = '.');
-
 // UN + "::" + UE + "::" + rate + "% (" + VHR + "/" + OHR + ")" of the place;
 // a missing place gives "::::0% (0/0)".
 std::string PlaceLine(std::string_view record, int place, char separator = '.');
