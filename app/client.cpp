@@ -54,11 +54,15 @@ Client::Client(ClientOptions options)
                                                 [this] { window_->ShowAndAlert(); });
     games_ = std::make_unique<GameCountOnly>(*window_);
     frmH& window = *window_;
-    const ClientPorts ports{window,   window,  window,     window,  window, windowSlots_,
-                            players_, *games_, directory_, update_, tray_,  *process_};
-
     session_ = std::make_unique<UserData>(window);
     queue_ = std::make_unique<TaskQueue>(options_.serverUrl, *session_, clock_);
+    directory_ = std::make_unique<UserDirectory>(
+        settings_, PathJoin(options_.programFolder, setting::kDirectoryFile), *queue_, *session_, timers_);
+    sendDialog_ = std::make_unique<frmSend>(*directory_, windowSlots_, window_.get());
+    new frmIfClosed(window, *sendDialog_);
+    const ClientPorts ports{window,   window,  window,      window,  window, windowSlots_,
+                            players_, *games_, *directory_, update_, tray_,  *process_};
+
     lobby_ = std::make_unique<LobbyRefresh>(*queue_, *session_, clock_, timers_, window, window, windowSlots_,
                                             players_, tray_);
     dispatcher_ = std::make_unique<Dispatcher>(*queue_, measures_, *session_, *lobby_, ports, settings_,
@@ -81,7 +85,7 @@ void Client::Start(const std::vector<std::string>& arguments) {
 
 void Client::WireWindow() {
     CloseSteps steps;
-    steps.saveUserDirectory = [this] { directory_.SaveUserDirectory(); };
+    steps.saveUserDirectory = [this] { Require(directory_->Save()); };
     steps.closeUpdateWindow = [this] { update_.CloseUpdateWindow(); };
     steps.saveGeometry = [this] { Require(windowSettings_.SaveGeometry(window_->Geometry())); };
     steps.updateMode = [this] { return lifecycle_->UpdateMode(); };
@@ -101,6 +105,7 @@ void Client::WireWindow() {
                      [this](bool on) { windowSettings_.SoundToggled(on); });
     QObject::connect(window, &frmH::Activated, window,
                      [this] { windowSettings_.WindowActivated(window_->NativeHandle()); });
+    QObject::connect(window, &frmH::SendMessageRequested, window, [this] { sendDialog_->Open(); });
     QObject::connect(window, &frmH::Top100Requested, window, [this] {
         window_->ShowStats();
         queue_->QueueRequest(MakeTag(key::kCommand, cmd::kTop100), true, std::string(cmd::kTop100));

@@ -17,7 +17,9 @@
 #include "lobby/lobby_refresh.h"
 #include "lobby/main_window_settings.h"
 #include "lobby/user_data.h"
+#include "lobby/user_directory.h"
 #include "lobby/widgets/frm_h.h"
+#include "lobby/widgets/frm_send.h"
 #include "platform/http_transfer.h"
 #include "platform/timer.h"
 #include "serverlink/client_lifecycle.h"
@@ -59,6 +61,8 @@ public:
     const TaskExecutor& Executor() const { return *executor_; }
     ClientLifecycle& Lifecycle() { return *lifecycle_; }
     const ProcessControl& Process() const { return *process_; }
+    UserDirectory& Directory() { return *directory_; }
+    frmSend& SendDialog() { return *sendDialog_; }
 
 private:
     void WireWindow();
@@ -78,7 +82,6 @@ private:
     NullWindowSlots windowSlots_;
     NullPlayersList players_;
     std::unique_ptr<GameCountOnly> games_;
-    NullUserDirectory directory_;
     NullUpdate update_;
     NullTray tray_;
 
@@ -88,6 +91,9 @@ private:
     std::unique_ptr<Dispatcher> dispatcher_;
     std::unique_ptr<TaskExecutor> executor_;
     std::unique_ptr<ClientLifecycle> lifecycle_;
+    // Last, so they go first: the dialog detaches from the directory.
+    std::unique_ptr<UserDirectory> directory_;
+    std::unique_ptr<frmSend> sendDialog_;
 };
 
 }  // namespace dorva

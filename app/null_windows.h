@@ -1,13 +1,11 @@
 #pragma once
 // Stand-ins for the windows that later work brings (game and chat windows,
-// the two lobby lists, the user directory and send-to dialog, the update
-// window, the tray). Each does nothing and answers as an empty one would.
+// the two lobby lists, the update window, the tray). Each does nothing and answers as an empty one would.
 
 #include "lobby/widgets/frm_h.h"
 #include "serverlink/ports/lobby_lists_port.h"
 #include "serverlink/ports/tray_port.h"
 #include "serverlink/ports/update_port.h"
-#include "serverlink/ports/user_directory_port.h"
 #include "serverlink/ports/window_slots_port.h"
 
 namespace dorva {
@@ -40,17 +38,6 @@ public:
 
 private:
     frmH& window_;
-};
-
-class NullUserDirectory final : public UserDirectoryPort {
-public:
-    void LoadUserDirectory() override {}
-    void SaveUserDirectory() override {}
-    void AddKnownUser(const std::string&) override {}
-    void SetServerUserCount(long long) override {}
-    void SetUsersTotal(long long) override {}
-    void UpdateList() override {}
-    void UpdateUC() override {}
 };
 
 class NullUpdate final : public UpdatePort {

@@ -17,6 +17,7 @@
 #include "tests/support/manual_scheduler.h"
 #include "tests/support/queued_requests.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/user_directory_fixture.h"
 
 namespace dorva::test {
 namespace {
@@ -45,7 +46,7 @@ std::string Names(int count, const std::string& prefix = "hrac") {
     return text;
 }
 
-class UserDirectoryTest : public ::testing::Test {
+class UserDirectoryTest : public ::testing::Test, protected UserDirectoryFixture {
 protected:
     UserDirectoryTest() { directory.SetView(&view); }
 
@@ -59,14 +60,6 @@ protected:
     // Lets the fill run to its end.
     void Filled() { time.Advance(1000); }
 
-    ManualScheduler time;
-    SecondsClock clock{time.ClockSource()};
-    TempDir folder;
-    DbStore store{PathJoin(folder.Path(), "dorva.ddb")};
-    std::string file = PathJoin(folder.Path(), "users.dat");
-    SessionValues session;
-    TaskQueue queue{"http://127.0.0.1:8080/tracker.php", session, clock};
-    UserDirectory directory{store, file, queue, session, time};
     RecordingSendTo view;
 };
 
