@@ -1,6 +1,6 @@
-// The rankings in the running client against the real tracker: after six
-// finished games of two registered users, the menu item opens the top-100
-// panel, which slides in and lists both; the status bar shows the best three.
+// The running client against the real tracker with registered users: the
+// rankings after six finished games (the top-100 panel and the best three),
+// and the send-to dialog that downloads the directory of their names.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/client.h"
+#include "foundations/protocol.h"
 #include "foundations/tag_record.h"
 #include "foundations/windows1250.h"
 #include "lobby/win_rate.h"
@@ -27,7 +28,7 @@ namespace {
 
 using test::WaitFor;
 
-class Top100IntegrationTest : public ::testing::Test {
+class RegisteredUsersTest : public ::testing::Test {
 protected:
     void SetUp() override { tracker.Start(); }
 
@@ -78,7 +79,7 @@ protected:
     std::string evaRating, jenikRating;
 };
 
-TEST_F(Top100IntegrationTest, TopHundredAfterSixFinishedGames) {
+TEST_F(RegisteredUsersTest, TopHundredAfterSixFinishedGames) {
     ASSERT_NO_FATAL_FAILURE(SixGames());
     auto client = MakeClient();
     client->Start({});
@@ -107,6 +108,37 @@ TEST_F(Top100IntegrationTest, TopHundredAfterSixFinishedGames) {
 
     if (const char* out = std::getenv("DORVA_SCREEN_DIR"))
         window.grab().save(QDir(QString::fromUtf8(out)).filePath(QStringLiteral("top100.png")));
+}
+
+TEST_F(RegisteredUsersTest, SendToDialogDownloadsTheMissingNames) {
+    Registered("Eva", "evino-heslo");
+    Registered("Jan", "janovo-heslo");
+    auto client = MakeClient();
+    client->Start({});
+    ASSERT_TRUE(WaitFor([&] { return !client->Session().GetUserName().empty(); }, 15000)) << tracker.Log();
+
+    // The entry reply asked for the count: two names short.
+    frmSend& dialog = client->SendDialog();
+    ASSERT_TRUE(WaitFor([&] { return dialog.lblUC()->text() == QStringLiteral("2"); }, 15000));
+    EXPECT_EQ(dialog.lblUDwn()->text(), QStringLiteral("0"));
+    EXPECT_FALSE(dialog.lblUA()->isHidden());
+    EXPECT_TRUE(dialog.lblDown()->isEnabled());
+
+    frmHProbe(client->Window()).Widgets().mnuSend->trigger();
+    EXPECT_TRUE(dialog.isVisible());
+    emit dialog.lblDown()->Clicked();
+    ASSERT_TRUE(WaitFor([&] { return dialog.cmbUser()->count() == 2; }, 15000));
+    EXPECT_TRUE(WaitFor([&] { return dialog.lblUA()->isHidden() && !dialog.lblDown()->isEnabled(); }));
+    EXPECT_EQ(dialog.cmbUser()->itemText(0), QStringLiteral("Eva"));
+    EXPECT_EQ(dialog.cmbUser()->itemText(1), QStringLiteral("Jan"));
+    EXPECT_EQ(dialog.lblUDwn()->text(), QStringLiteral("2"));
+    const std::string file = folder.File("users.dat");
+    EXPECT_EQ(client->Settings().DbRead(setting::kKnownUsers, {}, file), ">Eva<>Jan<");
+    EXPECT_EQ(client->Settings().DbRead(setting::kUsersTotal, {}, file), "2");
+
+    // The main window's close hides the dialog.
+    client->Window().close();
+    EXPECT_TRUE(dialog.isHidden());
 }
 
 }  // namespace
