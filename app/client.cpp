@@ -59,7 +59,7 @@ Client::Client(ClientOptions options)
     directory_ = std::make_unique<UserDirectory>(
         settings_, PathJoin(options_.programFolder, setting::kDirectoryFile), *queue_, *session_, timers_);
     sendDialog_ = std::make_unique<frmSend>(*directory_, windowSlots_, window_.get());
-    new frmIfClosed(window, *sendDialog_);
+    new frmIfClosed(window, *sendDialog_);  // a child of the window, which owns it
     const ClientPorts ports{window,   window,  window,      window,  window, windowSlots_,
                             players_, *games_, *directory_, update_, tray_,  *process_};
 
