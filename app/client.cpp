@@ -65,14 +65,19 @@ Client::Client(ClientOptions options)
     windowSlots_ = std::make_unique<WindowSlotsWidgets>(window.Slots(), timers_, std::move(slotHooks));
 
     session_ = std::make_unique<UserData>(window);
-    players_ = new OnlineList(*session_, directory_);
+    queue_ = std::make_unique<TaskQueue>(options_.serverUrl, *session_, clock_);
+    directory_ = std::make_unique<UserDirectory>(
+        settings_, PathJoin(options_.programFolder, setting::kDirectoryFile), *queue_, *session_, timers_);
+    sendDialog_ = std::make_unique<frmSend>(*directory_, *windowSlots_, window_.get());
+    new frmIfClosed(window, *sendDialog_);  // a child of the window, which owns it
+
+    players_ = new OnlineList(*session_, *directory_);
     window.PutOnlineList(players_);
     QObject::connect(players_, &OnlineList::ChatRequested, players_,
                      [this](const std::string& user) { windowSlots_->ShowChat(user, true); });
-    const ClientPorts ports{window,    window,  window,     window,  window, *windowSlots_,
-                            *players_, *games_, directory_, update_, tray_,  *process_};
+    const ClientPorts ports{window,    window,  window,      window,  window, *windowSlots_,
+                            *players_, *games_, *directory_, update_, tray_,  *process_};
 
-    queue_ = std::make_unique<TaskQueue>(options_.serverUrl, *session_, clock_);
     lobby_ = std::make_unique<LobbyRefresh>(*queue_, *session_, clock_, timers_, window, window,
                                             *windowSlots_, *players_, tray_);
     dispatcher_ = std::make_unique<Dispatcher>(*queue_, measures_, *session_, *lobby_, ports, settings_,
@@ -95,7 +100,7 @@ void Client::Start(const std::vector<std::string>& arguments) {
 
 void Client::WireWindow() {
     CloseSteps steps;
-    steps.saveUserDirectory = [this] { directory_.SaveUserDirectory(); };
+    steps.saveUserDirectory = [this] { Require(directory_->Save()); };
     steps.closeUpdateWindow = [this] { update_.CloseUpdateWindow(); };
     steps.saveGeometry = [this] { Require(windowSettings_.SaveGeometry(window_->Geometry())); };
     steps.updateMode = [this] { return lifecycle_->UpdateMode(); };
@@ -117,6 +122,7 @@ void Client::WireWindow() {
                      [this] { windowSettings_.WindowActivated(window_->NativeHandle()); });
     QObject::connect(&games_->List(), &GameList::OnDoubleClick, window,
                      [this](const std::string& gameId) { windowSlots_->ShowGame(gameId); });
+    QObject::connect(window, &frmH::SendMessageRequested, window, [this] { sendDialog_->Open(); });
     QObject::connect(window, &frmH::Top100Requested, window, [this] {
         window_->ShowStats();
         queue_->QueueRequest(MakeTag(key::kCommand, cmd::kTop100), true, std::string(cmd::kTop100));

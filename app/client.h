@@ -18,9 +18,11 @@
 #include "lobby/lobby_refresh.h"
 #include "lobby/main_window_settings.h"
 #include "lobby/user_data.h"
+#include "lobby/user_directory.h"
 #include "lobby/widgets/frm_h.h"
 #include "lobby/widgets/window_slots_widgets.h"
 #include "lobby/widgets/online_list.h"
+#include "lobby/widgets/frm_send.h"
 #include "platform/http_transfer.h"
 #include "platform/timer.h"
 #include "serverlink/client_lifecycle.h"
@@ -63,6 +65,8 @@ public:
     const TaskExecutor& Executor() const { return *executor_; }
     ClientLifecycle& Lifecycle() { return *lifecycle_; }
     const ProcessControl& Process() const { return *process_; }
+    UserDirectory& Directory() { return *directory_; }
+    frmSend& SendDialog() { return *sendDialog_; }
 
 private:
     void WireWindow();
@@ -82,7 +86,6 @@ private:
     std::unique_ptr<WindowSlotsWidgets> windowSlots_;
     OnlineList* players_ = nullptr;  // owned by the window
     std::unique_ptr<GamesListWindows> games_;
-    NullUserDirectory directory_;
     NullUpdate update_;
     NullTray tray_;
 
@@ -92,6 +95,9 @@ private:
     std::unique_ptr<Dispatcher> dispatcher_;
     std::unique_ptr<TaskExecutor> executor_;
     std::unique_ptr<ClientLifecycle> lifecycle_;
+    // Last, so they go first: the dialog detaches from the directory.
+    std::unique_ptr<UserDirectory> directory_;
+    std::unique_ptr<frmSend> sendDialog_;
 };
 
 }  // namespace dorva

@@ -1,7 +1,6 @@
 #pragma once
-// Stand-ins for the windows that later work brings (the user directory and
-// send-to dialog, the update window, the tray). Each does nothing and answers
-// as an empty one would.
+// Stand-ins for the windows that later work brings (the update window, the
+// tray). Each does nothing and answers as an empty one would.
 
 #include "serverlink/ports/lobby_lists_port.h"
 #include "serverlink/ports/tray_port.h"
@@ -9,17 +8,6 @@
 #include "serverlink/ports/user_directory_port.h"
 
 namespace dorva {
-
-class NullUserDirectory final : public UserDirectoryPort {
-public:
-    void LoadUserDirectory() override {}
-    void SaveUserDirectory() override {}
-    void AddKnownUser(const std::string&) override {}
-    void SetServerUserCount(long long) override {}
-    void SetUsersTotal(long long) override {}
-    void UpdateList() override {}
-    void UpdateUC() override {}
-};
 
 class NullUpdate final : public UpdatePort {
 public:

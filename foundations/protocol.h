@@ -196,6 +196,11 @@ inline constexpr std::string_view kRestartWindowState = "WS";
 inline constexpr std::string_view kRestartLogin = "LOGIN";
 inline constexpr std::string_view kRestartPassword = "PS";
 inline constexpr std::string_view kRestartUserType = "UTP";
+// The user directory's own store "users.dat".
+inline constexpr std::string_view kDirectoryFile = "users.dat";
+inline constexpr std::string_view kKnownUsers = "ALL";
+inline constexpr std::string_view kUsersDownloaded = "LRU";
+inline constexpr std::string_view kUsersTotal = "LAU";
 }  // namespace setting
 
 // A task of one window: the command word followed by the window's slot,

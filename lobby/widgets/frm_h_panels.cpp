@@ -90,7 +90,8 @@ void frmH::PlaceGameList(QWidget* list) {
 void frmH::BuildStatsPanel() {
     QWidget* content = widgets_.pctStats->Content();
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(5, 5, 5, 5);
+    // The list ends 8 pixels above the note and the note 8 above the bottom.
+    column->setContentsMargins(5, 5, 5, 8);
     column->setSpacing(8);
     auto* head = new QHBoxLayout;
     head->addWidget(new CaptionTab(QStringLiteral("Nejlepších 100"), content));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundations/tag_record.h"
+#include "lobby/win_rate.h"
 
 namespace dorva {
 namespace {
@@ -18,11 +19,12 @@ std::string Place(int n, const std::string& name, const std::string& won, const 
 }
 
 TEST(RankingLines, WinRateHasAtMostOneDecimalCutDown) {
-    EXPECT_EQ(WinRateText(0, 0), "0");
-    EXPECT_EQ(WinRateText(1, 2), "50");
-    EXPECT_EQ(WinRateText(1, 3), "33.3");
+    EXPECT_EQ(WinRateText(0, 0, '.'), "0");
+    EXPECT_EQ(WinRateText(1, 2, '.'), "50");
+    EXPECT_EQ(WinRateText(1, 3, '.'), "33.3");
     EXPECT_EQ(WinRateText(2, 3, ','), "66,6");
-    EXPECT_EQ(WinRateText(7, 7), "100");
+    EXPECT_EQ(WinRateText(7, 7, '.'), "100");
+    EXPECT_EQ(PlaceLine(MakeTag("1p", MakeTag("VHR", "2") + MakeTag("OHR", "3")), 1, ','), "::::66,6% (2/3)");
 }
 
 TEST(RankingLines, PlaceLineAndMissingPlace) {

@@ -4,21 +4,10 @@
 // follow from it.
 
 #include "tests/tracker/integration/e2e_fixture.h"
+#include "tests/tracker/integration/game_play.h"
 
 namespace dorva::test {
 namespace {
-
-struct Player {
-    TrackerClient& client;
-    GameWindow& window;
-
-    // The window learns that it is its turn from a refresh, then sends the move.
-    std::string Move(int position) {
-        client.RefreshGame(window);
-        return client.RefreshGame(window, GameActions::Move(position));
-    }
-    std::string Poll(const GameActions& actions = {}) { return client.RefreshGame(window, actions); }
-};
 
 class GameE2eTest : public TrackerE2eTest {
 protected:
@@ -29,31 +18,6 @@ protected:
         const std::string reply = watcher.Send("REFRESH");
         EXPECT_TRUE(FindTag(reply, "T3CK")) << reply;
         return reply;
-    }
-
-    // Both agree, a new board starts, noughts to move.
-    static void StartBoard(Player noughts, Player crosses) {
-        ASSERT_EQ(Tag(noughts.Poll(GameActions::Start()), "QREF")[2], '4');
-        const std::string started = crosses.Poll(GameActions::Start());
-        ASSERT_EQ(Tag(started, "QREF").substr(0, 3), "121") << started;
-        ASSERT_EQ(Tag(started, "GAMESTRING"), std::string(1500, ' ')) << "a new board comes whole";
-        noughts.Poll();
-    }
-
-    // Plays the running board to five in a row for noughts (on row 0) or
-    // crosses (on row 1; noughts scatter on row 5 meanwhile). Every move
-    // must be accepted. The winner's last reply.
-    static std::string PlayToFive(Player noughts, Player crosses, bool noughtsWin) {
-        for (int i = 0; i < 5; ++i) {
-            const int nought = noughtsWin ? Cell(i, 0) : Cell(2 * i, 5);
-            const std::string afterNought = noughts.Move(nought);
-            EXPECT_EQ(Tag(afterNought, "QREF").substr(3), LastMove(nought, 'O')) << afterNought;
-            if (noughtsWin && i == 4) return afterNought;
-            const std::string afterCross = crosses.Move(Cell(i, 1));
-            EXPECT_EQ(Tag(afterCross, "QREF").substr(3), LastMove(Cell(i, 1), 'X')) << afterCross;
-            if (!noughtsWin && i == 4) return afterCross;
-        }
-        return {};
     }
 };
 

@@ -1,0 +1,110 @@
+// The rankings and the server part of the main window offscreen: the best
+// three in the status bar, the top-100 list with its gap and its loading
+// text, the panel's layout and closing, and the server labels.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <string>
+
+#include "foundations/tag_record.h"
+#include "lobby/widgets/frm_h.h"
+#include "serverlink/ports/window_text.h"
+#include "tests/support/frm_h_probe.h"
+#include "tests/support/manual_scheduler.h"
+
+namespace dorva {
+namespace {
+
+std::string Place(int n, const std::string& name, int won, int played) {
+    return MakeTag(std::to_string(n) + "p", MakeTag("UN", name) + MakeTag("UE", std::to_string(1000 + n)) +
+                                                MakeTag("VHR", std::to_string(won)) +
+                                                MakeTag("OHR", std::to_string(played)));
+}
+
+std::string Places(int first, int last) {
+    std::string record;
+    for (int n = first; n <= last; ++n) record += Place(n, "hrac" + std::to_string(n), 1, 2);
+    return record;
+}
+
+class RankingsPanelTest : public ::testing::Test {
+protected:
+    RankingsPanelTest() { window.resize(frmH::kDesignWidth, frmH::kDesignHeight); }
+
+    void OpenPanel() {
+        window.ShowStats();
+        while (probe.StatsSlide().AnimationTimer().Enabled()) sched.Advance(50);
+    }
+
+    test::ManualScheduler sched;
+    frmH window{sched};
+    frmHProbe probe{window};
+    const frmHProbe::Controls& c = probe.Widgets();
+};
+
+TEST_F(RankingsPanelTest, TopHundredFillsUpToTheFirstGapAndKeepsItsListBetweenOpenings) {
+    ASSERT_EQ(c.lstStats->count(), 1);
+    EXPECT_EQ(c.lstStats->item(0)->text(), QStringLiteral("Načítám 100 nejlepších hráčů..."));
+    OpenPanel();
+
+    window.ShowTop100(Places(1, 37));
+    ASSERT_EQ(c.lstStats->count(), 37);
+    EXPECT_EQ(c.lstStats->item(0)->text(), QStringLiteral("001. hrac1::1001::50% (1/2)"));
+    EXPECT_EQ(c.lstStats->item(36)->text(), QStringLiteral("037. hrac37::1037::50% (1/2)"));
+
+    window.ShowTop100(Places(1, 4) + Places(6, 40));
+    EXPECT_EQ(c.lstStats->count(), 4);
+    // Only a hundred places, however many come.
+    window.ShowTop100(Places(1, 120));
+    EXPECT_EQ(c.lstStats->count(), 100);
+    // An empty place ends the list as a missing one does.
+    window.ShowTop100(Places(1, 2) + MakeTag("3p", "") + Places(4, 5));
+    EXPECT_EQ(c.lstStats->count(), 2);
+
+    // "Zavřít" hides the panel; opening it again shows the last list.
+    emit c.lblStatsClose->Clicked();
+    EXPECT_TRUE(c.pctStats->isHidden());
+    EXPECT_FALSE(probe.StatsSlide().AnimationTimer().Enabled());
+    window.ShowStats();
+    EXPECT_EQ(c.lstStats->count(), 2);
+    EXPECT_EQ(c.pctStats->Size(), 0);
+}
+
+TEST_F(RankingsPanelTest, TheNoteSitsEightPixelsUnderTheListAndAboveTheBottom) {
+    window.show();
+    OpenPanel();
+    QLabel* note = nullptr;
+    for (QLabel* label : c.pctStats->Content()->findChildren<QLabel*>())
+        if (label->text().startsWith(QStringLiteral("Do statistik"))) note = label;
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), QStringLiteral("Do statistik se dostane každý, kdo odehraje více než 5 her. "
+                                           "Dvojklikem na uživatele mu pošlete zprávu."));
+    const QRect list = c.lstStats->geometry();
+    EXPECT_EQ(note->geometry().top(), list.bottom() + 1 + 8);
+    EXPECT_EQ(c.pctStats->Content()->height() - (note->geometry().bottom() + 1), 8);
+}
+
+TEST_F(RankingsPanelTest, TopThreeLeavesEmptyValuesInAMissingPlace) {
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(c.lblPlace[i]->text(), QStringLiteral("(zjišťuji...)"));
+    window.ShowTop3(Place(1, "Eva", 1, 2) + Place(2, "Jan", 2, 3));
+    EXPECT_EQ(c.lblPlace[1]->text(), QStringLiteral("Eva::1001::50% (1/2)"));
+    EXPECT_TRUE(c.lblPlace[2]->text() == QStringLiteral("Jan::1002::66.6% (2/3)") ||
+                c.lblPlace[2]->text() == QStringLiteral("Jan::1002::66,6% (2/3)"))
+        << c.lblPlace[2]->text().toStdString();
+    EXPECT_EQ(c.lblPlace[3]->text(), QStringLiteral("::::0% (0/0)"));
+}
+
+TEST_F(RankingsPanelTest, ServerLabelsShowWhatTheExecutorWrites) {
+    EXPECT_EQ(c.lblSrvD->text(), QStringLiteral("0%"));
+    EXPECT_EQ(c.lblSrvO->text(), QStringLiteral("normální"));
+    window.SetAvailability(QStringLiteral("97%"));
+    window.SetServerQuality(QStringLiteral("špatná"));
+    window.SetConnectionLight(Colour{255, 0, 0});
+    EXPECT_EQ(c.lblSrvD->text(), QStringLiteral("97%"));
+    EXPECT_EQ(c.lblSrvO->text(), QStringLiteral("špatná"));
+    EXPECT_EQ(c.shSm->Colour(), QColor(255, 0, 0));
+}
+
+}  // namespace
+}  // namespace dorva
