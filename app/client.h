@@ -14,8 +14,10 @@
 #include "app/process_control.h"
 #include "foundations/clock.h"
 #include "foundations/db_file.h"
+#include "lobby/away_mode.h"
 #include "lobby/lobby_refresh.h"
 #include "lobby/main_window_settings.h"
+#include "lobby/sign_in.h"
 #include "lobby/user_data.h"
 #include "lobby/widgets/frm_h.h"
 #include "platform/http_transfer.h"
@@ -56,6 +58,7 @@ public:
     TaskQueue& Queue() { return *queue_; }
     Dispatcher& ReplyDispatcher() { return *dispatcher_; }
     LobbyRefresh& Lobby() { return *lobby_; }
+    AwayMode& Away() { return *away_; }
     const TaskExecutor& Executor() const { return *executor_; }
     ClientLifecycle& Lifecycle() { return *lifecycle_; }
     const ProcessControl& Process() const { return *process_; }
@@ -85,6 +88,8 @@ private:
     std::unique_ptr<UserData> session_;
     std::unique_ptr<TaskQueue> queue_;
     std::unique_ptr<LobbyRefresh> lobby_;
+    std::unique_ptr<SignIn> signIn_;
+    std::unique_ptr<AwayMode> away_;
     std::unique_ptr<Dispatcher> dispatcher_;
     std::unique_ptr<TaskExecutor> executor_;
     std::unique_ptr<ClientLifecycle> lifecycle_;

@@ -58,6 +58,7 @@ public:
     void StartUpload(bool) override {}
     bool StartUpHandOver() override { return false; }
     void CloseUpdateWindow() override {}
+    void SetRsP(bool) override {}
 };
 
 class NullTray final : public TrayPort {
@@ -67,6 +68,9 @@ public:
     void SetTitle(const QString&) override {}
     void SetNoteCaption(const QString&) override {}
     void HideNote() override {}
+    void SetIcon(TrayPicture) override {}
+    // No icon is shown yet, so away mode only minimises.
+    bool Available() const override { return false; }
 };
 
 }  // namespace dorva

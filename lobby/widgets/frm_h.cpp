@@ -125,6 +125,7 @@ void frmH::ShowRegistration() {
     HideLogin();
     showReg_->Start();
     widgets_.pctReg->show();
+    widgets_.txtRegName->setFocus();
 }
 
 void frmH::ShowRightPanel() {

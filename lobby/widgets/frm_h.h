@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+#include "lobby/registration_form_port.h"
 #include "lobby/widgets/bar_widgets.h"
 #include "lobby/widgets/close_sequence.h"
 #include "lobby/widgets/slide_in.h"
@@ -39,7 +40,8 @@ class frmH : public QMainWindow,
              public BarsPort,
              public SessionPanelPort,
              public WindowGeometryPort,
-             public MenusPort {
+             public MenusPort,
+             public RegistrationFormPort {
     Q_OBJECT
 public:
     static constexpr int kTwipsPerPixel = 15;
@@ -82,6 +84,7 @@ public:
     std::string RegistrationName() const override;
     void ClearNewGameName() override;
     bool Away() const override { return silentMode_; }
+    void SetAway(bool away) override { silentMode_ = away; }
     void SetCaption(const QString& caption) override;
     WindowGeometry Geometry() const override;
     void MoveTo(long long leftTwips, long long topTwips) override;
@@ -98,8 +101,6 @@ public:
     void ShowStats();
     void HideStats();
     void HideRegistration();
-    // SilentMode: the user is away (the window minimised into the tray).
-    void SetAway(bool away) { silentMode_ = away; }
 
     // The steps of the close sequence that live outside the window; the
     // window adds its own (whether it is in its normal state, hiding).
@@ -120,7 +121,11 @@ public:
 
     // A tip turns red after a failed check of its box and black again when
     // the box takes the focus.
-    void SetTipRed(int index, bool red);
+    void SetTipRed(int index, bool red) override;
+
+    // RegistrationFormPort: the registration bar's boxes.
+    RegistrationInput Registration() const override;
+    void SetEmail(const std::string& email) override;
 
 signals:
     void LoginClicked();
