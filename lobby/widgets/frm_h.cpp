@@ -79,6 +79,7 @@ frmH::frmH(TimerFactory& timers, QWidget* parent)
     errorBar_->onHeight = [this](int height) { widgets_.pctError->SetSize(height); };
     errorBar_->onVisible = [this](bool visible) { widgets_.pctError->setVisible(visible); };
 
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
     resize(kDesignWidth, kDesignHeight);
 }
 

@@ -47,6 +47,11 @@ public:
     static constexpr int kTwipsPerPixel = 15;
     static constexpr int kDesignWidth = 792;
     static constexpr int kDesignHeight = 647;
+    // The smallest window in which every bar's texts are whole and apart
+    // (the registration hints need two lines each) and the lobby lists keep
+    // a few rows with every bottom bar open.
+    static constexpr int kMinimumWidth = 760;
+    static constexpr int kMinimumHeight = 480;
 
     explicit frmH(TimerFactory& timers, QWidget* parent = nullptr);
     ~frmH() override;
