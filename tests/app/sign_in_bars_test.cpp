@@ -113,6 +113,13 @@ TEST_F(SignInBarsTest, MinimumSizeKeepsEveryTextWholeAndApart) {
     EXPECT_FALSE(CutTexts(window).empty());
 }
 
+TEST_F(SignInBarsTest, EveryBoxOfTheBarsHasAnAccessibleName) {
+    for (const SlideBar* bar : {c.pctLogin, c.pctReg})
+        for (const QLineEdit* box : bar->findChildren<QLineEdit*>())
+            EXPECT_FALSE(box->accessibleName().isEmpty()) << box->text().toStdString();
+    EXPECT_EQ(c.txtRegPW2->accessibleName(), QStringLiteral("Heslo znovu"));
+}
+
 TEST_F(SignInBarsTest, NewAccountLinkLeadsIntoTheRegistrationName) {
     window.ShowLogin();
     c.txtUnm->setFocus();
