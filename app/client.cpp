@@ -86,6 +86,15 @@ Client::Client(ClientOptions options)
                                                *window_);
     lifecycle_ = std::make_unique<ClientLifecycle>(*queue_, *executor_, *dispatcher_, *session_, *lobby_,
                                                    measures_, ports, settings_);
+    signIn_ = std::make_unique<SignIn>(
+        *queue_, window, window, window, *windowSlots_, settings_,
+        [this](std::string cipher) { lifecycle_->SetPasswordCipher(std::move(cipher)); });
+    away_ = std::make_unique<AwayMode>(window, window, *windowSlots_, tray_, *lobby_, update_);
+    // Back from away: the chat bar is laid out again and its flags flash on.
+    away_->sortMsgButtons = [this] {
+        windowSlots_->Slots().SortMsgButtons();
+        windowSlots_->Slots().ResumeFlashing();
+    };
     WireWindow();
 }
 
@@ -123,6 +132,13 @@ void Client::WireWindow() {
     QObject::connect(&games_->List(), &GameList::OnDoubleClick, window,
                      [this](const std::string& gameId) { windowSlots_->ShowGame(gameId); });
     QObject::connect(window, &frmH::SendMessageRequested, window, [this] { sendDialog_->Open(); });
+    QObject::connect(window, &frmH::LoginClicked, window, [this] { signIn_->LoginClicked(); });
+    QObject::connect(window, &frmH::RegisterClicked, window, [this] { signIn_->RegisterClicked(); });
+    QObject::connect(window, &frmH::SignOutClicked, window, [this] { signIn_->SignOutClicked(); });
+    QObject::connect(window, &frmH::InvisibleClicked, window, [this](bool) { away_->InvisibleClicked(); });
+    QObject::connect(window, &frmH::WindowStateChanged, window, [this](Qt::WindowStates state) {
+        away_->WindowStateChanged(state.testFlag(Qt::WindowMinimized));
+    });
     QObject::connect(window, &frmH::Top100Requested, window, [this] {
         window_->ShowStats();
         queue_->QueueRequest(MakeTag(key::kCommand, cmd::kTop100), true, std::string(cmd::kTop100));

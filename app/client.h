@@ -15,14 +15,16 @@
 #include "app/process_control.h"
 #include "foundations/clock.h"
 #include "foundations/db_file.h"
+#include "lobby/away_mode.h"
 #include "lobby/lobby_refresh.h"
 #include "lobby/main_window_settings.h"
+#include "lobby/sign_in.h"
 #include "lobby/user_data.h"
 #include "lobby/user_directory.h"
 #include "lobby/widgets/frm_h.h"
-#include "lobby/widgets/window_slots_widgets.h"
-#include "lobby/widgets/online_list.h"
 #include "lobby/widgets/frm_send.h"
+#include "lobby/widgets/online_list.h"
+#include "lobby/widgets/window_slots_widgets.h"
 #include "platform/http_transfer.h"
 #include "platform/timer.h"
 #include "serverlink/client_lifecycle.h"
@@ -62,6 +64,7 @@ public:
     Dispatcher& ReplyDispatcher() { return *dispatcher_; }
     LobbyRefresh& Lobby() { return *lobby_; }
     WindowSlotsWidgets& WindowSlots() { return *windowSlots_; }
+    AwayMode& Away() { return *away_; }
     const TaskExecutor& Executor() const { return *executor_; }
     ClientLifecycle& Lifecycle() { return *lifecycle_; }
     const ProcessControl& Process() const { return *process_; }
@@ -92,6 +95,8 @@ private:
     std::unique_ptr<UserData> session_;
     std::unique_ptr<TaskQueue> queue_;
     std::unique_ptr<LobbyRefresh> lobby_;
+    std::unique_ptr<SignIn> signIn_;
+    std::unique_ptr<AwayMode> away_;
     std::unique_ptr<Dispatcher> dispatcher_;
     std::unique_ptr<TaskExecutor> executor_;
     std::unique_ptr<ClientLifecycle> lifecycle_;

@@ -14,6 +14,7 @@ public:
     void StartUpload(bool) override {}
     bool StartUpHandOver() override { return false; }
     void CloseUpdateWindow() override {}
+    void SetRsP(bool) override {}
 };
 
 class NullTray final : public TrayPort {
@@ -23,6 +24,9 @@ public:
     void SetTitle(const QString&) override {}
     void SetNoteCaption(const QString&) override {}
     void HideNote() override {}
+    void SetIcon(TrayPicture) override {}
+    // No icon is shown yet, so away mode only minimises.
+    bool Available() const override { return false; }
 };
 
 }  // namespace dorva

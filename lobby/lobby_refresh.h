@@ -47,6 +47,12 @@ public:
 
     // tmrRf stopped, given `ms` and started (a new chat window: 8 000 ms).
     void RefreshAfter(int ms);
+    // The events that bring the next "REFRESH" forward: going away or
+    // coming back, a click on the invisibility box (each 500 ms), a new
+    // private chat window (8 000 ms).
+    void AwayChanged() { RefreshSoon(); }
+    void InvisibleClicked() { RefreshSoon(); }
+    void ChatWindowOpened() { RefreshAfter(kChatInterval); }
 
     bool OlP() const { return olP_; }
     bool GlP() const { return glP_; }

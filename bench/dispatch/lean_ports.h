@@ -56,6 +56,7 @@ public:
     std::string RegistrationName() const override { return {}; }
     void ClearNewGameName() override {}
     bool Away() const override { return false; }
+    void SetAway(bool) override {}
     void SetCaption(const QString&) override {}
     WindowGeometry Geometry() const override { return {}; }
     void MoveTo(long long, long long) override {}
@@ -127,6 +128,7 @@ public:
     void StartUpload(bool) override {}
     bool StartUpHandOver() override { return false; }
     void CloseUpdateWindow() override {}
+    void SetRsP(bool) override {}
 };
 
 class LeanTray : public TrayPort {
@@ -136,6 +138,8 @@ public:
     void SetTitle(const QString&) override {}
     void SetNoteCaption(const QString&) override {}
     void HideNote() override {}
+    void SetIcon(TrayPicture) override {}
+    bool Available() const override { return false; }
 };
 
 class LeanProcess : public ProcessPort {

@@ -79,6 +79,7 @@ frmH::frmH(TimerFactory& timers, QWidget* parent)
     errorBar_->onHeight = [this](int height) { widgets_.pctError->SetSize(height); };
     errorBar_->onVisible = [this](bool visible) { widgets_.pctError->setVisible(visible); };
 
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
     resize(kDesignWidth, kDesignHeight);
 }
 
@@ -125,6 +126,7 @@ void frmH::ShowRegistration() {
     HideLogin();
     showReg_->Start();
     widgets_.pctReg->show();
+    widgets_.txtRegName->setFocus();
 }
 
 void frmH::ShowRightPanel() {

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+#include "lobby/registration_form_port.h"
 #include "lobby/widgets/bar_widgets.h"
 #include "lobby/widgets/close_sequence.h"
 #include "lobby/widgets/slide_in.h"
@@ -51,12 +52,18 @@ class frmH : public QMainWindow,
              public BarsPort,
              public SessionPanelPort,
              public WindowGeometryPort,
-             public MenusPort {
+             public MenusPort,
+             public RegistrationFormPort {
     Q_OBJECT
 public:
     static constexpr int kTwipsPerPixel = 15;
     static constexpr int kDesignWidth = 792;
     static constexpr int kDesignHeight = 647;
+    // The smallest window in which every bar's texts are whole and apart
+    // (the registration hints need two lines each) and the lobby lists keep
+    // a few rows with every bottom bar open.
+    static constexpr int kMinimumWidth = 760;
+    static constexpr int kMinimumHeight = 480;
 
     explicit frmH(TimerFactory& timers, QWidget* parent = nullptr);
     ~frmH() override;
@@ -94,6 +101,7 @@ public:
     std::string RegistrationName() const override;
     void ClearNewGameName() override;
     bool Away() const override { return silentMode_; }
+    void SetAway(bool away) override { silentMode_ = away; }
     void SetCaption(const QString& caption) override;
     WindowGeometry Geometry() const override;
     void MoveTo(long long leftTwips, long long topTwips) override;
@@ -110,8 +118,6 @@ public:
     void ShowStats();
     void HideStats();
     void HideRegistration();
-    // SilentMode: the user is away (the window minimised into the tray).
-    void SetAway(bool away) { silentMode_ = away; }
 
     // The steps of the close sequence that live outside the window; the
     // window adds its own (whether it is in its normal state, hiding).
@@ -144,7 +150,11 @@ public:
 
     // A tip turns red after a failed check of its box and black again when
     // the box takes the focus.
-    void SetTipRed(int index, bool red);
+    void SetTipRed(int index, bool red) override;
+
+    // RegistrationFormPort: the registration bar's boxes.
+    RegistrationInput Registration() const override;
+    void SetEmail(const std::string& email) override;
 
 signals:
     void LoginClicked();

@@ -28,8 +28,10 @@ QHBoxLayout* BarRow(QWidget* content, int top = 0, int bottom = 0) {
     return row;
 }
 
-QLineEdit* Box(QWidget* parent, int maxLength, int width, bool masked = false) {
+// A screen reader names the box by the label in front of it.
+QLineEdit* Box(QWidget* parent, const QString& name, int maxLength, int width, bool masked = false) {
     auto* box = new QLineEdit(parent);
+    box->setAccessibleName(name);
     box->setMaxLength(maxLength);
     box->setFixedSize(width, kBoxHeight);
     if (masked) box->setEchoMode(QLineEdit::Password);
@@ -66,8 +68,8 @@ void frmH::BuildLoginBar() {
     form->setContentsMargins(4, 1, 0, 1);
     form->setHorizontalSpacing(5);
     form->setVerticalSpacing(0);
-    widgets_.txtUnm = Box(content, 32, 110);
-    widgets_.txtPW = Box(content, 32, 110, true);
+    widgets_.txtUnm = Box(content, QStringLiteral("Jméno"), 32, 110);
+    widgets_.txtPW = Box(content, QStringLiteral("Heslo"), 32, 110, true);
     widgets_.ckSP = new QCheckBox(QStringLiteral("Přihlašovat automaticky"), content);
     widgets_.ckSP->setFont(SmallFont());
     form->addWidget(Label(QStringLiteral("Jméno:"), content), 0, 0);
@@ -122,10 +124,10 @@ void frmH::BuildRegistrationBar() {
     auto* form = new QGridLayout;
     form->setHorizontalSpacing(6);
     form->setVerticalSpacing(1);
-    widgets_.txtRegName = Box(content, 20, 118);
-    widgets_.txtRegPW1 = Box(content, 32, 118, true);
-    widgets_.txtRegPW2 = Box(content, 32, 118, true);
-    widgets_.txtEmail = Box(content, 20, 118);
+    widgets_.txtRegName = Box(content, QStringLiteral("Jméno"), 20, 118);
+    widgets_.txtRegPW1 = Box(content, QStringLiteral("Heslo"), 32, 118, true);
+    widgets_.txtRegPW2 = Box(content, QStringLiteral("Heslo znovu"), 32, 118, true);
+    widgets_.txtEmail = Box(content, QStringLiteral("E-mail"), 20, 118);
     const QString tips[5] = {
         QStringLiteral("Povolena pouze písmena, číslice, podtržítko, tečka a zavináč. Max. 20 znaků."),
         QStringLiteral("Délka 1-32 znaků. Uloženo bude zašifrováno, tzn. nikdo další ho neuvidí."),

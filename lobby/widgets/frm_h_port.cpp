@@ -77,6 +77,16 @@ std::string frmH::RegistrationName() const {
     return FromQString(widgets_.txtRegName->text());
 }
 
+RegistrationInput frmH::Registration() const {
+    return {FromQString(widgets_.txtRegName->text()), FromQString(widgets_.txtRegPW1->text()),
+            FromQString(widgets_.txtRegPW2->text()), FromQString(widgets_.txtEmail->text()),
+            widgets_.optZena->isChecked()};
+}
+
+void frmH::SetEmail(const std::string& email) {
+    widgets_.txtEmail->setText(ToQString(email));
+}
+
 void frmH::ClearNewGameName() {
     widgets_.txtNewGame->clear();
 }

@@ -13,6 +13,9 @@ public:
     virtual bool StartUpHandOver() = 0;
     // Closes the download window (the main window is closing).
     virtual void CloseUpdateWindow() = 0;
+    // RsP: whether a finished download may restart the client on its own
+    // (the user is away, nobody is interrupted).
+    virtual void SetRsP(bool allowed) = 0;
 };
 
 }  // namespace dorva

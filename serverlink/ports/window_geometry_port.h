@@ -31,6 +31,7 @@ public:
     virtual void CloseWindow() = 0;
     // Away mode (SilentMode): the window is minimised into the tray.
     virtual bool Away() const = 0;
+    virtual void SetAway(bool away) = 0;
 };
 
 }  // namespace dorva

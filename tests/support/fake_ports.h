@@ -86,6 +86,7 @@ public:
     std::string RegistrationName() const override { return registrationName; }
     void ClearNewGameName() override { log.Add("ClearNewGameName"); }
     bool Away() const override { return away; }
+    void SetAway(bool on) override { away = on; }
     void SetCaption(const QString& text) override { caption = text; }
     WindowGeometry Geometry() const override { return geometry; }
     void MoveTo(long long left, long long top) override {
@@ -246,6 +247,7 @@ public:
         return handsOver;
     }
     void CloseUpdateWindow() override { log.Add("CloseUpdateWindow"); }
+    void SetRsP(bool allowed) override { log.Add(allowed ? "RsP:1" : "RsP:0"); }
     PortLog& log;
     bool handsOver = false;
 };
@@ -258,7 +260,12 @@ public:
     void SetTitle(const QString& text) override { log.Add("SetTitle", text); }
     void SetNoteCaption(const QString& text) override { log.Add("SetNoteCaption", text); }
     void HideNote() override { log.Add("HideNote"); }
+    void SetIcon(TrayPicture picture) override {
+        log.Add(picture == TrayPicture::kAway ? "SetIcon:away" : "SetIcon:normal");
+    }
+    bool Available() const override { return available; }
     PortLog& log;
+    bool available = true;
 };
 
 class FakeProcess : public ProcessPort {
