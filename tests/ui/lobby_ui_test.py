@@ -28,16 +28,27 @@ class LobbyUiTest(unittest.TestCase):
         self.clients.append(client)
         return client
 
-    def test_a_new_guest_enters_and_is_offered_the_sign_in(self):
+    def test_a_new_guest_enters_and_a_wrong_password_is_reported(self):
         client = self.start_client("one")
         client.wait("frame", "Dorvalky Redure 2.4.3")
         # The server names the guest; the status bar shows it, and the
         # menus of an accepted entry appear.
         client.wait("label", "guest_1", contains=True)
         client.wait("menu item", "Hráči")
-        client.wait("push button", "Přihlásit se...")
-        client.type_into(client.wait("text"), "Eva")
-        client.wait("text", None)
+
+        client.type_into(client.wait("text", "Jméno"), "Nikdo")
+        client.type_into(client.wait("password text", "Heslo"), "heslo")
+        client.press(client.wait("push button", "Přihlásit se..."))
+        client.wait("label", "Špatné jméno nebo heslo.", contains=True)
+
+    def test_two_players_see_each_other_in_the_players_list(self):
+        first = self.start_client("one")
+        first.wait("label", "guest_1", contains=True)
+        second = self.start_client("two")
+        second.wait("label", "guest_2", contains=True)
+        # The players list exposes its rows to a screen reader by their texts.
+        second.wait("list item", "guest_1", contains=True, timeout=30)
+        first.wait("list item", "guest_2", contains=True, timeout=30)
 
 
 if __name__ == "__main__":
