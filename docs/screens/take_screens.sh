@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Screenshots of the main window on a virtual X display, against a local
 # tracker: a guest after entry (status bar, lobby panel and sign-in bar slid
-# in), and a client started while the server is down (the error bar with the
-# reconnection message). Needs Xvfb, xdotool and ImageMagick's import.
+# in), the lobby with registered players and open games present
+# (populate_lobby.py fills it), and a client started while the server is
+# down (the error bar with the reconnection message). Needs Xvfb, xdotool and ImageMagick's import.
 #   docs/screens/take_screens.sh     (after scripts/build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -59,9 +60,17 @@ for _ in $(seq 100); do grep -aqi GuestData "$work/guest/dorva.ddb" 2>/dev/null 
 sleep 2.5  # the slide-ins take up to 1.4 s
 import -window "$window" "$out/main-window-guest.png"
 
+kill -TERM "$client"
+wait "$client" 2>/dev/null || true
+
+python3 "$root/docs/screens/populate_lobby.py" "$server"
+start_client lobby
+sleep 4  # entry, the lists, the slide-ins
+import -window "$window" "$out/lobby.png"
+
 kill -TERM "$client" "$tracker"
 wait "$client" "$tracker" 2>/dev/null || true
 start_client offline
 sleep 3  # two refused attempts, then the error bar slides in
 import -window "$window" "$out/main-window-error.png"
-echo "take_screens: wrote $out/main-window-guest.png and $out/main-window-error.png"
+echo "take_screens: wrote main-window-guest.png, lobby.png and main-window-error.png in $out"
