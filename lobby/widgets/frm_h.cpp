@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "lobby/widgets/program_icon.h"
+
 namespace dorva {
 
 namespace {
@@ -25,6 +27,7 @@ QString TimeOfDay(double secondsOfDay) {
 frmH::frmH(TimerFactory& timers, QWidget* parent)
     : QMainWindow(parent), timers_(timers), clock_(timers.ClockSource()) {
     setWindowTitle(QStringLiteral("Dorvalky Redure 2.0"));
+    setWindowIcon(ProgramIcon());
     QFont base = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     base.setStyleHint(QFont::SansSerif);
     base.setPointSizeF(8.25);

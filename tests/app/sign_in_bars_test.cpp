@@ -120,6 +120,20 @@ TEST_F(SignInBarsTest, EveryBoxOfTheBarsHasAnAccessibleName) {
     EXPECT_EQ(c.txtRegPW2->accessibleName(), QStringLiteral("Heslo znovu"));
 }
 
+TEST_F(SignInBarsTest, TheWindowCarriesTheProgramsOwnIconAtEverySize) {
+    const QIcon icon = window.windowIcon();
+    for (const int size : {16, 32, 64}) {
+        const QImage image = icon.pixmap(size, size).toImage();
+        ASSERT_EQ(image.width(), size);
+        // The cross's red stands in the upper left quarter.
+        bool red = false;
+        for (int y = 0; y < size / 2; ++y)
+            for (int x = 0; x < size / 2; ++x)
+                if (const QColor c = image.pixelColor(x, y); c.red() > 150 && c.green() < 80) red = true;
+        EXPECT_TRUE(red) << size;
+    }
+}
+
 TEST_F(SignInBarsTest, NewAccountLinkLeadsIntoTheRegistrationName) {
     window.ShowLogin();
     c.txtUnm->setFocus();
