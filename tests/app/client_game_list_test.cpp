@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <memory>
 
 #include "app/client.h"
 #include "foundations/tag_record.h"
@@ -16,26 +17,32 @@
 namespace dorva {
 namespace {
 
-TEST(ClientGameListTest, AGamesListReplyFillsTheListInThePanelAndItsCount) {
+class ClientGameListTest : public ::testing::Test {
+protected:
+    ClientGameListTest() {
+        ClientOptions options;
+        options.programFolder = folder.Path();
+        options.serverUrl = "http://127.0.0.1:9/tracker.php";
+        options.endProgram = [] {};
+        options.timers = &sched;
+        options.transfer = &transfer;
+        client = std::make_unique<Client>(std::move(options));
+        const std::string reply =
+            MakeTag("VTD", "GETGL") + MakeTag("GLCK", "b") + MakeTag("GCNT", "2") +
+            MakeTag("G1", MakeTag("NM", "hra") + MakeTag("KL", "adam") + MakeTag("KR", "eva") +
+                              MakeTag("NT", "1") + MakeTag("ID", "4")) +
+            MakeTag("G2", MakeTag("NM", "druha") + MakeTag("ID", "5"));
+        client->ReplyDispatcher().HandleReply("GETGL", reply);
+    }
+
     test::TempDir folder;
     test::ManualScheduler sched;
     test::ScriptedTransfer transfer{sched};
-    ClientOptions options;
-    options.programFolder = folder.Path();
-    options.serverUrl = "http://127.0.0.1:9/tracker.php";
-    options.endProgram = [] {};
-    options.timers = &sched;
-    options.transfer = &transfer;
-    Client client(std::move(options));
+    std::unique_ptr<Client> client;
+};
 
-    const std::string reply =
-        MakeTag("VTD", "GETGL") + MakeTag("GLCK", "b") + MakeTag("GCNT", "2") +
-        MakeTag("G1", MakeTag("NM", "hra") + MakeTag("KL", "adam") + MakeTag("KR", "eva") +
-                          MakeTag("NT", "1") + MakeTag("ID", "4")) +
-        MakeTag("G2", MakeTag("NM", "druha") + MakeTag("ID", "5"));
-    client.ReplyDispatcher().HandleReply("GETGL", reply);
-
-    frmHProbe probe(client.Window());
+TEST_F(ClientGameListTest, AGamesListReplyFillsTheListInThePanelAndItsCount) {
+    frmHProbe probe(client->Window());
     auto* list = probe.Widgets().gameListArea->findChild<GameList*>();
     ASSERT_NE(list, nullptr);
     QAccessibleInterface* rows = QAccessible::queryAccessibleInterface(list);
@@ -43,6 +50,16 @@ TEST(ClientGameListTest, AGamesListReplyFillsTheListInThePanelAndItsCount) {
     EXPECT_EQ(rows->child(0)->text(QAccessible::Name), QStringLiteral("hra, adam, eva, HRAJE SE"));
     EXPECT_EQ(rows->child(1)->text(QAccessible::Name), QStringLiteral("druha, NIKDO, NIKDO, NEHRAJE SE"));
     EXPECT_EQ(probe.Widgets().lblGCnt->text(), QStringLiteral("Počet: 2"));
+}
+
+TEST_F(ClientGameListTest, OpeningARowOpensItsGameInTheFirstFreeSlot) {
+    auto* list = frmHProbe(client->Window()).Widgets().gameListArea->findChild<GameList*>();
+    ASSERT_NE(list, nullptr);
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(list)->child(1);
+    ASSERT_NE(row->actionInterface(), nullptr);
+    row->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(client->WindowSlots().GameCount(), 1);
+    EXPECT_EQ(client->WindowSlots().Slots().GetFormByID("5"), 1);
 }
 
 }  // namespace
