@@ -61,7 +61,7 @@ Client::Client(ClientOptions options)
     SlotsHooks slotHooks;
     slotHooks.showError = [this](const QString& text) { window_->ShowError(text); };
     slotHooks.away = [this] { return window_->Away(); };
-    slotHooks.refreshAfter = [this](int ms) { lobby_->RefreshAfter(ms); };
+    slotHooks.chatOpened = [this] { lobby_->ChatWindowOpened(); };
     windowSlots_ = std::make_unique<WindowSlotsWidgets>(window.Slots(), timers_, std::move(slotHooks));
 
     session_ = std::make_unique<UserData>(window);

@@ -20,6 +20,10 @@ std::string Cp1250ToUtf8(std::string_view cp1250);
 // The Unicode code point of one Windows-1250 byte; 0xFFFD for the unassigned.
 char32_t Cp1250CodePoint(unsigned char byte);
 
+// `text` as it can be shown: control bytes (below 32, and 127) and the five
+// unassigned codes become "?", so a damaged record draws as what it is.
+std::string PrintableCp1250(std::string_view text);
+
 // Length-preserving upper case of one Windows-1250 character: a-z and every
 // accented lower-case letter of the code page (č → Č, ř → Ř, ů → Ů, ł → Ł,
 // ...); everything else, ß included, maps to itself.
@@ -30,6 +34,8 @@ namespace detail {
 extern const unsigned char kUpperCp1250[256];
 }
 
-inline unsigned char UpperCp1250(unsigned char c) { return detail::kUpperCp1250[c]; }
+inline unsigned char UpperCp1250(unsigned char c) {
+    return detail::kUpperCp1250[c];
+}
 
 }  // namespace dorva

@@ -3,6 +3,7 @@
 #include "foundations/helpers.h"
 #include "foundations/protocol.h"
 #include "foundations/tag_record.h"
+#include "foundations/windows1250.h"
 
 namespace dorva {
 
@@ -16,20 +17,7 @@ std::string SeatName(std::string_view record, std::string_view key) {
     return name.empty() ? std::string(kNobody) : name;
 }
 
-bool Unassigned(unsigned char c) {
-    return c == 0x81 || c == 0x83 || c == 0x88 || c == 0x90 || c == 0x98;
-}
-
 }  // namespace
-
-std::string PrintableCp1250(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F || Unassigned(byte)) c = '?';
-    }
-    return out;
-}
 
 GameRow MakeGameRow(std::string_view record, Colour background) {
     GameRow row;

@@ -52,9 +52,6 @@ Colour StatusColour(const GameRow& row);
 // Lines "hra 1", "adam" / "eva", "HRAJE SE" give "hra 1, adam, eva, HRAJE SE".
 std::string RowText(const GameRow& row);
 
-// `text` with bytes below 32, 127 and the five unassigned codes as "?".
-std::string PrintableCp1250(std::string_view text);
-
 // Where a row's parts stand, relative to the list's top; `lineHeight` is the
 // height of one line in the list's font.
 struct Point {

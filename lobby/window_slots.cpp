@@ -84,7 +84,7 @@ int WindowSlots::ShowChat(const std::string& user, bool forced) {
                 QStringLiteral("Maximální počet současně otevřených soukromých chatů je %1").arg(kChatLimit));
         return 0;
     }
-    if (hooks_.refreshAfter) hooks_.refreshAfter(kChatRefreshInterval);
+    if (hooks_.chatOpened) hooks_.chatOpened();
     *chats_.At(slot) = SlotState{true, user};
     view_.OpenChat(slot, user);
     SortMsgButtons();

@@ -83,8 +83,8 @@ struct SlotsHooks {
     std::function<void(const QString& text)> showError;
     // SilentMode: the user is away.
     std::function<bool()> away;
-    // The lobby refresh stopped, given `ms` and started again.
-    std::function<void(int ms)> refreshAfter;
+    // A new chat window opened: the lobby refreshes soon (its own rule).
+    std::function<void()> chatOpened;
     // The tray icon's blinking for messages started (true) or stopped.
     std::function<void(bool on)> trayFlash;
     std::function<bool()> trayFlashing;
@@ -95,7 +95,6 @@ public:
     static constexpr int kGameLimit = 3;
     static constexpr int kChatLimit = 20;
     static constexpr int kFlashInterval = 500;
-    static constexpr int kChatRefreshInterval = 8000;
     static constexpr int kGameButtonWidth = 171;
     static constexpr int kChatButtonWidth = 89;
     static constexpr int kButtonGap = 2;

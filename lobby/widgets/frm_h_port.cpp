@@ -31,21 +31,14 @@ void frmH::SetSignOutVisible(bool visible) {
     widgets_.cmdUnLog->setVisible(visible);
 }
 
-namespace {
-char DecimalSeparator() {
-    const QString point = QLocale::system().decimalPoint();
-    return point == QStringLiteral(",") ? ',' : '.';
-}
-}  // namespace
-
 void frmH::ShowTop3(const std::string& record) {
     for (int place = 1; place <= 3; ++place)
-        widgets_.lblPlace[place]->setText(ToQString(PlaceLine(record, place, DecimalSeparator())));
+        widgets_.lblPlace[place]->setText(ToQString(PlaceLine(record, place, SystemDecimalSeparator())));
 }
 
 void frmH::ShowTop100(const std::string& record) {
     widgets_.lstStats->clear();
-    for (const std::string& line : Top100Lines(record, DecimalSeparator()))
+    for (const std::string& line : Top100Lines(record, SystemDecimalSeparator()))
         widgets_.lstStats->addItem(ToQString(line));
 }
 

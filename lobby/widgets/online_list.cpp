@@ -24,20 +24,12 @@ QColor ToQColor(Colour c) {
 // Control characters from a damaged record are shown as "?", like the
 // characters the code page lacks.
 QString Shown(std::string_view cp1250) {
-    QString text = ToQString(cp1250);
-    for (QChar& c : text)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f) c = QLatin1Char('?');
-    return text;
+    return ToQString(PrintableCp1250(cp1250));
 }
 
 // A tooltip is plain text, whatever "<" a server's field holds.
 QString PlainToolTip(const QString& text) {
     return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
-}
-
-char SystemDecimalSeparator() {
-    const QString point = QLocale::system().decimalPoint();
-    return point == QStringLiteral(",") ? ',' : '.';
 }
 
 // The list's fonts: a sans font and, for names that do not fit, a small one.

@@ -4,6 +4,7 @@
 // Windows-1250 lacks become "?".
 
 #include <QByteArray>
+#include <QLocale>
 #include <QString>
 #include <cstddef>
 #include <string>
@@ -15,6 +16,12 @@ namespace dorva {
 
 inline QString ToQString(std::string_view cp1250) {
     return QString::fromStdString(Cp1250ToUtf8(cp1250));
+}
+
+// The decimal separator of the user's locale, for numbers the client writes
+// itself (win rates).
+inline char SystemDecimalSeparator() {
+    return QLocale::system().decimalPoint() == QStringLiteral(",") ? ',' : '.';
 }
 
 inline std::string FromQString(const QString& text) {

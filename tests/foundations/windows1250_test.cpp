@@ -61,5 +61,11 @@ TEST(Windows1250, UpperCaseKeepsLengthAndCoversCzechLetters) {
     }
 }
 
+TEST(PrintableCp1250, ControlBytesAndUnassignedCodesBecomeQuestionMarks) {
+    EXPECT_EQ(PrintableCp1250(std::string("a\tb\x7F\x81\x83\x88\x90\x98") + "\x9A" + "<%"),
+              "a?b??????\x9A<%");
+    EXPECT_EQ(PrintableCp1250(std::string("\0x", 2)), "?x");
+}
+
 }  // namespace
 }  // namespace dorva

@@ -72,7 +72,7 @@ protected:
         SlotsHooks hooks;
         hooks.showError = [this](const QString& text) { log.Add("error", text); };
         hooks.away = [this] { return away; };
-        hooks.refreshAfter = [this](int ms) { log.Add("refresh after " + std::to_string(ms)); };
+        hooks.chatOpened = [this] { log.Add("chat opened"); };
         hooks.trayFlash = [this](bool on) {
             trayBlinking = on;
             log.Add(on ? "tray on" : "tray off");
@@ -105,7 +105,7 @@ TEST_F(WindowSlotsTest, FourthGameIsRefusedWithTheLimitAndChangesNothing) {
 
 TEST_F(WindowSlotsTest, TwentyFirstChatIsRefusedWithTheLimit) {
     for (int i = 1; i <= 20; ++i) EXPECT_EQ(windows.ShowChat("hrac" + std::to_string(i), false), i);
-    EXPECT_EQ(log.Count("refresh after 8000"), 20);
+    EXPECT_EQ(log.Count("chat opened"), 20);
     log.Clear();
     EXPECT_EQ(windows.ShowChat("novy", false), 0);
     EXPECT_THAT(log.entries, ElementsAre("error:Maximální počet současně otevřených soukromých chatů je 20"));
