@@ -64,6 +64,7 @@ void frmH::BuildLobbyPanel() {
     auto* entry = new QHBoxLayout;
     entry->setSpacing(4);
     widgets_.txtNewGame = new QLineEdit(box);
+    widgets_.txtNewGame->setAccessibleName(QStringLiteral("Název hry"));
     widgets_.txtNewGame->setMaxLength(20);
     widgets_.txtNewGame->setFixedHeight(20);
     widgets_.cmdCreate = new QPushButton(QStringLiteral("OK"), box);

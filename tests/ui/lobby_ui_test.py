@@ -49,6 +49,8 @@ class LobbyUiTest(unittest.TestCase):
         # The players list exposes its rows to a screen reader by their texts.
         second.wait("list item", "guest_1", contains=True, timeout=30)
         first.wait("list item", "guest_2", contains=True, timeout=30)
+        # Every box a person types into is named, the new game's too.
+        first.wait("text", "Název hry")
 
 
 if __name__ == "__main__":
