@@ -73,7 +73,7 @@ int WindowSlots::ShowChat(const std::string& user, bool forced) {
     int slot = chats_.Find(user);
     if (Away()) TrayFlash(true);
     if (slot != 0) {
-        if (!view_.ChatActive(slot)) FlagChat(slot);
+        if (!view_.Active(SlotKind::kChat, slot)) FlagChat(slot);
         if (forced) view_.Raise(SlotKind::kChat, slot);
         return slot;
     }
@@ -88,7 +88,7 @@ int WindowSlots::ShowChat(const std::string& user, bool forced) {
     *chats_.At(slot) = SlotState{true, user};
     view_.OpenChat(slot, user);
     SortMsgButtons();
-    if (!view_.ChatActive(slot)) FlagChat(slot);
+    if (!view_.Active(SlotKind::kChat, slot)) FlagChat(slot);
     if (forced) view_.Raise(SlotKind::kChat, slot);
     return slot;
 }
@@ -117,6 +117,18 @@ void WindowSlots::FlashGame(int slot, Colour colour) {
     state->flagged = true;
     state->flashColour = colour;
     tmrFlashGame_->SetEnabled(true);
+}
+
+void WindowSlots::SetGameButton(int slot, std::optional<Colour> flash) {
+    SlotState* state = games_.At(slot);
+    if (state == nullptr || !state->used) return;
+    if (flash && !view_.Active(SlotKind::kGame, slot)) {
+        FlashGame(slot, *flash);
+        state->lit = true;
+        view_.PaintButton(SlotKind::kGame, slot, *flash);
+    } else {
+        Unflag(SlotKind::kGame, slot);
+    }
 }
 
 void WindowSlots::GameClosed(int slot) {

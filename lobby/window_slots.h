@@ -69,8 +69,8 @@ public:
     // Restores the slot's window when minimised, shows it and brings it to
     // the front.
     virtual void Raise(SlotKind kind, int slot) = 0;
-    // Whether the chat window of the slot is the active child window.
-    virtual bool ChatActive(int slot) const = 0;
+    // Whether the slot's window is the active child window.
+    virtual bool Active(SlotKind kind, int slot) const = 0;
     // The button's background: `colour`, or the bar's usual colour.
     virtual void PaintButton(SlotKind kind, int slot, std::optional<Colour> colour) = 0;
     // The bar's buttons at these places; an empty list hides the bar (and,
@@ -126,6 +126,9 @@ public:
     void ChatActivated(int slot);
     // The game window wants attention: its button flashes in `colour`.
     void FlashGame(int slot, Colour colour);
+    // The game window's button: flashing in `flash` while the window is not
+    // the active one, otherwise its usual face.
+    void SetGameButton(int slot, std::optional<Colour> flash);
 
     // The slot's window has closed: the slot is free again.
     void GameClosed(int slot);

@@ -125,10 +125,13 @@ void WindowSlotsWidgets::Raise(SlotKind kind, int slot) {
     window->raise();
 }
 
-bool WindowSlotsWidgets::ChatActive(int slot) const {
+bool WindowSlotsWidgets::Active(SlotKind kind, int slot) const {
     // A window not yet shown is not in front, even when the area has made
     // it its current one for want of another.
-    const QMdiSubWindow* window = chats_[static_cast<std::size_t>(slot) - 1].window;
+    const auto& entries =
+        kind == SlotKind::kGame ? std::span<const Entry>(games_) : std::span<const Entry>(chats_);
+    if (slot < 1 || slot > static_cast<int>(entries.size())) return false;
+    const QMdiSubWindow* window = entries[static_cast<std::size_t>(slot) - 1].window;
     return window != nullptr && window->isVisible() && frame_.area->currentSubWindow() == window;
 }
 

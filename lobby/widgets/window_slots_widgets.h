@@ -49,7 +49,7 @@ private:
     void OpenGame(int slot, const std::string& gameId) override;
     void OpenChat(int slot, const std::string& user) override;
     void Raise(SlotKind kind, int slot) override;
-    bool ChatActive(int slot) const override;
+    bool Active(SlotKind kind, int slot) const override;
     void PaintButton(SlotKind kind, int slot, std::optional<Colour> colour) override;
     void LayOut(SlotKind kind, const std::vector<ButtonPlace>& places) override;
 

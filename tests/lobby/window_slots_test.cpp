@@ -19,8 +19,8 @@ const char* KindName(SlotKind kind) {
     return kind == SlotKind::kGame ? "game" : "chat";
 }
 
-// Records what the slots make the widgets do; `activeChat` is the chat
-// window in front (0: none), and raising a chat window makes it so.
+// Records what the slots make the widgets do; `activeChat` and `activeGame`
+// are the windows in front (0: none), and raising a chat window makes it so.
 class RecordingView : public SlotsView {
 public:
     explicit RecordingView(PortLog& log) : log_(log) {}
@@ -38,7 +38,9 @@ public:
             if (onChatRaised) onChatRaised(slot);
         }
     }
-    bool ChatActive(int slot) const override { return slot == activeChat; }
+    bool Active(SlotKind kind, int slot) const override {
+        return kind == SlotKind::kChat ? slot == activeChat : slot == activeGame;
+    }
     void PaintButton(SlotKind kind, int slot, std::optional<Colour> colour) override {
         std::string face = "normal";
         if (colour)
@@ -55,6 +57,7 @@ public:
     }
 
     int activeChat = 0;
+    int activeGame = 0;
     // The real window tells the slots when it becomes the active one.
     std::function<void(int)> onChatRaised;
 
@@ -244,6 +247,27 @@ TEST_F(WindowSlotsTest, GameButtonFlashesInTheColourItsWindowChose) {
     // Slots that are not in use ignore the wish.
     windows.FlashGame(3, Colour{1, 2, 3});
     EXPECT_FALSE(windows.tmrFlashGame().Enabled());
+}
+
+TEST_F(WindowSlotsTest, AGameButtonFlashesOnlyWhileItsWindowIsNotInFront) {
+    OpenGames({"a", "b"});
+    log.Clear();
+    windows.SetGameButton(1, Colour{0, 255, 0});
+    EXPECT_THAT(log.entries, ElementsAre("paint game 1 0,255,0")) << "the colour shows at once";
+    EXPECT_TRUE(windows.tmrFlashGame().Enabled());
+
+    view.activeGame = 1;
+    log.Clear();
+    windows.SetGameButton(1, Colour{0, 255, 0});
+    EXPECT_THAT(log.entries, ElementsAre("paint game 1 normal"));
+    time.Advance(500);
+    EXPECT_FALSE(windows.tmrFlashGame().Enabled());
+
+    view.activeGame = 0;
+    windows.SetGameButton(2, Colour{0, 255, 0});
+    log.Clear();
+    windows.SetGameButton(2, std::nullopt);
+    EXPECT_THAT(log.entries, ElementsAre("paint game 2 normal")) << "no colour: the usual face";
 }
 
 }  // namespace
