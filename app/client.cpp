@@ -5,6 +5,7 @@
 #include "foundations/helpers.h"
 #include "foundations/protocol.h"
 #include "foundations/tag_record.h"
+#include "game/widgets/frm_game_pattern.h"
 #include "lobby/new_game.h"
 #include "platform/build_settings.h"
 #include "platform/qt_http_transfer.h"
@@ -62,7 +63,9 @@ Client::Client(ClientOptions options)
     slotHooks.showError = [this](const QString& text) { window_->ShowError(text); };
     slotHooks.away = [this] { return window_->Away(); };
     slotHooks.chatOpened = [this] { lobby_->ChatWindowOpened(); };
-    windowSlots_ = std::make_unique<WindowSlotsWidgets>(window.Slots(), timers_, std::move(slotHooks));
+    windowSlots_ = std::make_unique<WindowSlotsWidgets>(
+        window.Slots(), timers_, std::move(slotHooks),
+        [](int slot, const std::string& gameId) { return new frmGamePattern(slot, gameId); });
 
     session_ = std::make_unique<UserData>(window);
     queue_ = std::make_unique<TaskQueue>(options_.serverUrl, *session_, clock_);

@@ -60,7 +60,7 @@ void SlotWindow::closeEvent(QCloseEvent* event) {
     if (event->isAccepted()) emit Closed(myIndex_);
 }
 
-frmGamePattern::frmGamePattern(int slot, std::string gameId, QWidget* parent)
+GameSlotWindow::GameSlotWindow(int slot, std::string gameId, QWidget* parent)
     : SlotWindow(slot, QStringLiteral("Hra %1").arg(slot), parent), gameId_(std::move(gameId)) {
     setWindowTitle(QStringLiteral("Načítání hry..."));
     setWindowIcon(SlotIcon(true));

@@ -1,11 +1,11 @@
 #pragma once
-// The child windows that live in the main window's slots: frmGamePattern for
-// a game, frmChatPattern for a private chat. Each knows its slot (`MyIndex`)
-// and what it shows (`GameID` or `ChatUser`) and says when it closes, so the
-// main window frees the slot. What they show inside comes with the game and
-// the chat windows themselves.
+// The child windows that live in the main window's slots: a game window
+// (frmGamePattern, made by the game subsystem) or frmChatPattern for a
+// private chat. Each knows its slot (`MyIndex`) and what it shows (`GameID`
+// or `ChatUser`) and says when it closes, so the main window frees the slot.
 
 #include <QMdiSubWindow>
+#include <functional>
 #include <string>
 
 #include "serverlink/ports/window_slots_port.h"
@@ -30,23 +30,29 @@ private:
     int myIndex_;
 };
 
-class frmGamePattern final : public SlotWindow, public GamePort {
+// A game window as the slots know it; the game subsystem fills it.
+class GameSlotWindow : public SlotWindow, public GamePort {
     Q_OBJECT
 public:
     // The size when not maximised.
     static constexpr int kWidth = 661;
     static constexpr int kHeight = 477;
 
-    frmGamePattern(int slot, std::string gameId, QWidget* parent = nullptr);
-
+    // The game it was opened for.
     const std::string& GameID() const { return gameId_; }
 
-    void EnableRefresh() override {}
-    void ApplyAnswer(const std::string&) override {}
+    // The window is open and shown: its refresh loop begins.
+    virtual void Opened() = 0;
+
+protected:
+    GameSlotWindow(int slot, std::string gameId, QWidget* parent);
 
 private:
     std::string gameId_;
 };
+
+// Makes the window of a game in a slot, not yet shown.
+using GameWindowMaker = std::function<GameSlotWindow*(int slot, const std::string& gameId)>;
 
 class frmChatPattern final : public SlotWindow, public ChatPort {
     Q_OBJECT

@@ -4,8 +4,9 @@
 
 namespace dorva {
 
-WindowSlotsWidgets::WindowSlotsWidgets(const SlotsFrame& frame, TimerFactory& timers, SlotsHooks hooks)
-    : frame_(frame), slots_(timers, *this, std::move(hooks)) {
+WindowSlotsWidgets::WindowSlotsWidgets(const SlotsFrame& frame, TimerFactory& timers, SlotsHooks hooks,
+                                       GameWindowMaker makeGame)
+    : frame_(frame), makeGame_(std::move(makeGame)), slots_(timers, *this, std::move(hooks)) {
     // "Soukromé zprávy" names a chat window by its partner; its activation
     // stops that button's flashing as a click on the button would.
     connect(frame_.area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
@@ -24,9 +25,9 @@ WindowSlotsWidgets::Entry* WindowSlotsWidgets::EntryOf(SlotKind kind, int slot) 
     return &chats_[static_cast<std::size_t>(slot) - 1];
 }
 
-frmGamePattern* WindowSlotsWidgets::GameForm(int slot) {
+GameSlotWindow* WindowSlotsWidgets::GameForm(int slot) {
     Entry* entry = EntryOf(SlotKind::kGame, slot);
-    return entry != nullptr ? static_cast<frmGamePattern*>(entry->window.data()) : nullptr;
+    return entry != nullptr ? static_cast<GameSlotWindow*>(entry->window.data()) : nullptr;
 }
 
 frmChatPattern* WindowSlotsWidgets::ChatForm(int slot) {
@@ -44,12 +45,21 @@ QAction* WindowSlotsWidgets::MenuItem(SlotKind kind, int slot) {
     return entry != nullptr ? entry->item.data() : nullptr;
 }
 
+void WindowSlotsWidgets::SetGameCaption(int slot, const QString& caption) {
+    if (SlotButton* button = Button(SlotKind::kGame, slot)) button->SetCaption(caption);
+}
+
+void WindowSlotsWidgets::SetGameMenuText(int slot, const QString& text) {
+    if (QAction* item = MenuItem(SlotKind::kGame, slot)) item->setText(text);
+}
+
 void WindowSlotsWidgets::OpenGame(int slot, const std::string& gameId) {
-    auto* window = new frmGamePattern(slot, gameId);
+    GameSlotWindow* window = makeGame_(slot, gameId);
     Open(SlotKind::kGame, slot, QStringLiteral("Hra se načítá..."), QStringLiteral("[hra se načítá]"),
          window);
     frame_.mnuGames->menuAction()->setVisible(true);
-    window->show();
+    window->showMaximized();
+    window->Opened();
 }
 
 void WindowSlotsWidgets::OpenChat(int slot, const std::string& user) {

@@ -24,7 +24,8 @@ public:
     static QColor NormalFace() { return {214, 220, 230}; }
 
     // The frame's widgets must outlive this object.
-    WindowSlotsWidgets(const SlotsFrame& frame, TimerFactory& timers, SlotsHooks hooks);
+    WindowSlotsWidgets(const SlotsFrame& frame, TimerFactory& timers, SlotsHooks hooks,
+                       GameWindowMaker makeGame);
 
     int ShowChat(const std::string& user, bool forced) override { return slots_.ShowChat(user, forced); }
     void ShowGame(const std::string& gameId) override { slots_.ShowGame(gameId); }
@@ -34,10 +35,13 @@ public:
 
     WindowSlots& Slots() { return slots_; }
     // The slot's window, button and menu item; nullptr when the slot is free.
-    frmGamePattern* GameForm(int slot);
+    GameSlotWindow* GameForm(int slot);
     frmChatPattern* ChatForm(int slot);
     SlotButton* Button(SlotKind kind, int slot);
     QAction* MenuItem(SlotKind kind, int slot);
+    // The game window's button caption and its menu item's text.
+    void SetGameCaption(int slot, const QString& caption);
+    void SetGameMenuText(int slot, const QString& text);
 
 private:
     struct Entry {
@@ -60,6 +64,7 @@ private:
     void Used(SlotKind kind, int slot);
 
     SlotsFrame frame_;
+    GameWindowMaker makeGame_;
     WindowSlots slots_;
     std::array<Entry, WindowSlots::kGameLimit> games_;
     std::array<Entry, WindowSlots::kChatLimit> chats_;

@@ -11,6 +11,7 @@
 
 #include "lobby/widgets/frm_h.h"
 #include "lobby/widgets/window_slots_widgets.h"
+#include "tests/support/blank_game_window.h"
 #include "tests/support/frm_h_probe.h"
 #include "tests/support/manual_scheduler.h"
 
@@ -52,14 +53,14 @@ protected:
     frmH window{sched};
     frmHProbe probe{window};
     const frmHProbe::Controls& c = probe.Widgets();
-    WindowSlotsWidgets slots_{window.Slots(), sched, Hooks()};
+    WindowSlotsWidgets slots_{window.Slots(), sched, Hooks(), test::BlankGames()};
     WindowSlots& logic = slots_.Slots();
 };
 
 TEST_F(WindowSlotsGuiTest, ClosingAChildWindowFreesItsSlot) {
     slots_.ShowGame("11");
     slots_.ShowGame("12");
-    frmGamePattern* first = slots_.GameForm(1);
+    GameSlotWindow* first = slots_.GameForm(1);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GameID(), "11");
     EXPECT_EQ(first->MyIndex(), 1);
@@ -196,7 +197,7 @@ TEST_F(WindowSlotsGuiTest, ActivatingAChatWindowStopsItsFlashing) {
 
 TEST_F(WindowSlotsGuiTest, MinimisedWindowHidesAndItsButtonBringsItBack) {
     slots_.ShowGame("11");
-    frmGamePattern* game = slots_.GameForm(1);
+    GameSlotWindow* game = slots_.GameForm(1);
     game->showMinimized();
     EXPECT_FALSE(game->isVisible());
     slots_.Button(SlotKind::kGame, 1)->click();
