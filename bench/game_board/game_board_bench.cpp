@@ -6,9 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QImage>
-#include <cstdlib>
 #include <string>
 
 #include "game/board.h"
@@ -86,13 +85,3 @@ BENCHMARK(BM_PlaceServerMoveWholeRender)
 
 }  // namespace
 }  // namespace dorva::bench
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
