@@ -15,6 +15,7 @@ namespace {
 
 constexpr Colour kBoxGrey{192, 192, 192};
 constexpr Colour kLabelGrey{224, 224, 224};
+constexpr Colour kDisabledText{96, 96, 96};
 constexpr double kBoxPoints = 8.25;
 
 // The lines of the box, top to bottom, each 16 pixels high at most.
@@ -125,6 +126,11 @@ GameStatusBox::GameStatusBox(QWidget* parent) : QWidget(parent) {
 
     ckSG_ = new QCheckBox(QStringLiteral("Chci začít hrát"), this);
     ckSG_->setObjectName(QStringLiteral("ckSG"));
+    // Ticked, it stays disabled for a while; its text must stay readable on the box's grey.
+    QPalette readable = ckSG_->palette();
+    readable.setColor(QPalette::Disabled, QPalette::WindowText, ToQColor(kDisabledText));
+    readable.setColor(QPalette::Disabled, QPalette::Text, ToQColor(kDisabledText));
+    ckSG_->setPalette(readable);
     ckSG_->setGeometry(kMargin, kCheckLineY, ckSG_->sizeHint().width(), kStateLineHeight);
     ckSG_->hide();
     pctTimeOut_ = new ClockPicture(this);
