@@ -11,6 +11,7 @@
 
 #include "foundations/windows1250.h"
 #include "game/widgets/game_list_accessible.h"
+#include "game/widgets/widget_colour.h"
 
 namespace dorva {
 
@@ -20,10 +21,6 @@ constexpr double kListPointSize = 8.25;
 constexpr double kRowPointSize = 7;
 constexpr Colour kNoughtBlue{0, 0, 170};
 constexpr Colour kCrossRed{190, 0, 0};
-
-QColor ToQColor(Colour c) {
-    return {c.red, c.green, c.blue};
-}
 
 QString ToQString(std::string_view cp1250) {
     return QString::fromStdString(Cp1250ToUtf8(cp1250));
@@ -292,20 +289,12 @@ bool GameList::event(QEvent* event) {
 }
 
 QAccessibleInterface* GameList::AccessibleRow(int index) const {
-    if (index < 0 || index >= model_.ShownCount()) return nullptr;
-    if (accessibleRows_.size() <= static_cast<std::size_t>(index)) accessibleRows_.resize(index + 1, 0);
-    QAccessible::Id& id = accessibleRows_[static_cast<std::size_t>(index)];
-    if (id == 0)
-        id = QAccessible::registerAccessibleInterface(
-            new GameRowAccessible(const_cast<GameList*>(this), index));
-    return QAccessible::accessibleInterface(id);
+    return accessibleRows_.Get(index, model_.ShownCount(),
+                               [&] { return new GameRowAccessible(const_cast<GameList*>(this), index); });
 }
 
 void GameList::DropAccessibleRows() const {
-    for (QAccessible::Id id : accessibleRows_) {
-        if (id != 0) QAccessible::deleteAccessibleInterface(id);
-    }
-    accessibleRows_.clear();
+    accessibleRows_.Drop();
 }
 
 }  // namespace dorva

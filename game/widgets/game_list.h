@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/game_list_model.h"
+#include "game/widgets/accessible_children.h"
 
 class QScrollBar;
 
@@ -74,7 +75,7 @@ private:
     GameListModel model_;
     QScrollBar* scroll_ = nullptr;
     int hoverRow_ = 0;
-    mutable std::vector<QAccessible::Id> accessibleRows_;
+    mutable AccessibleChildren accessibleRows_;
 };
 
 }  // namespace dorva

@@ -6,10 +6,7 @@
 namespace dorva {
 
 QAccessibleInterface* GameListAccessibleFactory(const QString&, QObject* object) {
-    // Asked once per class of the object's ancestry; answer for GameList only.
-    auto* list = qobject_cast<GameList*>(object);
-    if (list == nullptr || object->metaObject() != &GameList::staticMetaObject) return nullptr;
-    return new GameListAccessible(list);
+    return AccessibleFor<GameList, GameListAccessible>(object);
 }
 
 GameListAccessible::GameListAccessible(GameList* list) : QAccessibleWidget(list, QAccessible::List) {}
@@ -41,27 +38,19 @@ QAccessibleInterface* GameListAccessible::childAt(int x, int y) const {
 }
 
 bool GameRowAccessible::isValid() const {
-    return !list_.isNull() && index_ < list_->Model().ShownCount();
-}
-
-QWindow* GameRowAccessible::window() const {
-    return list_.isNull() ? nullptr : list_->window()->windowHandle();
-}
-
-QAccessibleInterface* GameRowAccessible::parent() const {
-    return list_.isNull() ? nullptr : QAccessible::queryAccessibleInterface(list_.data());
+    return AccessibleItem::isValid() && index_ < Owner()->Model().ShownCount();
 }
 
 QString GameRowAccessible::text(QAccessible::Text t) const {
     if (t != QAccessible::Name || !isValid()) return {};
-    const GameRow& row = list_->Model().Rows()[static_cast<std::size_t>(index_)];
+    const GameRow& row = Owner()->Model().Rows()[static_cast<std::size_t>(index_)];
     return QString::fromStdString(Cp1250ToUtf8(RowText(row)));
 }
 
 QRect GameRowAccessible::rect() const {
     if (!isValid()) return {};
-    const QRect local = list_->RowRect(index_ + 1);
-    return {list_->mapToGlobal(local.topLeft()), local.size()};
+    const QRect local = Owner()->RowRect(index_ + 1);
+    return {Owner()->mapToGlobal(local.topLeft()), local.size()};
 }
 
 QAccessible::State GameRowAccessible::state() const {
@@ -71,8 +60,8 @@ QAccessible::State GameRowAccessible::state() const {
         state.invalid = true;
         return state;
     }
-    state.selected = list_->Model().MarkRow() == index_ + 1;
-    state.offscreen = !list_->rect().intersects(list_->RowRect(index_ + 1));
+    state.selected = Owner()->Model().MarkRow() == index_ + 1;
+    state.offscreen = !Owner()->rect().intersects(Owner()->RowRect(index_ + 1));
     return state;
 }
 
@@ -86,7 +75,7 @@ QStringList GameRowAccessible::actionNames() const {
 }
 
 void GameRowAccessible::doAction(const QString& action) {
-    if (action == pressAction() && isValid()) list_->OpenRow(index_ + 1);
+    if (action == pressAction() && isValid()) Owner()->OpenRow(index_ + 1);
 }
 
 }  // namespace dorva

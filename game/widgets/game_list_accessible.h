@@ -5,7 +5,8 @@
 // games by these names.
 
 #include <QAccessibleWidget>
-#include <QPointer>
+
+#include "game/widgets/accessible_children.h"
 
 namespace dorva {
 
@@ -29,20 +30,11 @@ private:
 // One row, by its index among the shown rows; invalid once a rebuild has
 // dropped it. Its press action does what a double click does: it selects the
 // row and opens its game.
-class GameRowAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class GameRowAccessible : public AccessibleItem<GameList>, public QAccessibleActionInterface {
 public:
-    GameRowAccessible(GameList* list, int index) : list_(list), index_(index) {}
+    GameRowAccessible(GameList* list, int index) : AccessibleItem(list), index_(index) {}
     bool isValid() const override;
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override;
-    QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override;
@@ -53,7 +45,6 @@ public:
     int Index() const { return index_; }
 
 private:
-    QPointer<GameList> list_;
     int index_;
 };
 
