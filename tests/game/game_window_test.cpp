@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "game_window_fixture.h"
 
 namespace dorva::test {
@@ -249,6 +251,29 @@ TEST_F(GameWindowTest, AWindowWithoutAGameClosesItselfAtItsTick) {
     EXPECT_TRUE(host.requests.empty());
     EXPECT_EQ(host.closed, std::vector<int>{kSlot});
     EXPECT_TRUE(game.Closed());
+}
+
+TEST_F(GameWindowTest, RandomStateRecordsAndBoardsNeverBreakTheWindow) {
+    std::mt19937 random(20261213);
+    const std::string alphabet = "0123459AFZfxXoO -<>\x01\xe8";
+    auto text = [&](std::size_t longest) {
+        std::string out(std::uniform_int_distribution<std::size_t>(0, longest)(random), ' ');
+        for (char& c : out)
+            c = alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
+        return out;
+    };
+    game.Open("17");
+    for (int reply = 0; reply < 500; ++reply) {
+        Answer(Reply(text(9), {{"GAMESTRING", text(1600)}, {"GT", text(24)}, {"TLF", text(3)}}));
+        game.MouseMove({reply % 52 - 1, reply % 32 - 1});
+        game.MouseRelease({reply % 52 - 1, reply % 32 - 1});
+        time.Advance(700);
+        ASSERT_EQ(game.Board().GameString().size(), 1500u);
+    }
+    Answer(Reply(Qref("21", 1), {{"GAMENUM", "9"}, {"GAMESTRING", BoardWith({{1, 'X'}})}, {"GT", "X1"}}));
+    EXPECT_EQ(game.Board().GameString(), BoardWith({{1, 'X'}}));
+    EXPECT_EQ(game.GameNum(), "9");
+    EXPECT_EQ(view.stateLine, QStringLiteral("Jste na tahu"));
 }
 
 }  // namespace
