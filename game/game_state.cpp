@@ -11,12 +11,14 @@ constexpr Colour kBrightGreen{0, 255, 0};
 constexpr Colour kOrange{248, 177, 31};
 
 // The user's own turn in a running game. While a time limit runs, the
-// button keeps counting down rather than falling back to the plain text for
-// the second until the countdown's next tick.
+// button keeps counting down (as the countdown's ticks show it, which is
+// while the user may still move) rather than falling back to the plain text
+// until the next tick.
 void OwnTurn(StateEffects& effects, int remainingSeconds, bool movePending) {
     effects.line = StateLine{QStringLiteral("Jste na tahu"), kDarkGreen, true};
-    effects.button = remainingSeconds >= 0 ? CountdownButton(remainingSeconds)
-                                           : ButtonFace{QStringLiteral("jste na tahu"), kBrightGreen};
+    effects.button = remainingSeconds >= 0 && !movePending
+                         ? CountdownButton(remainingSeconds)
+                         : ButtonFace{QStringLiteral("jste na tahu"), kBrightGreen};
     effects.picture = false;
     // A clicked move still on its way keeps the board closed.
     if (!movePending) effects.naTahu = true;

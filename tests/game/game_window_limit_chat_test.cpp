@@ -41,6 +41,9 @@ TEST_F(GameWindowTest, TheNoughtsMoverSeesTheCountdownOnTheButtonFromTheFirstRep
     EXPECT_EQ(ButtonText(), Countdown(12));
     Answer(Reply(Qref("21", 1), {{"TLF", "9"}, {"GT", "X1"}}));
     EXPECT_EQ(ButtonText(), Countdown(9));
+    game.MouseRelease({2, 2});
+    Answer(Reply(Qref("21", 1), {{"TLF", "8"}, {"GT", "X1"}}));
+    EXPECT_EQ(ButtonText(), QStringLiteral("jste na tahu")) << "the move is on its way: no count to watch";
 }
 
 TEST_F(GameWindowTest, TheCountdownEndsASecondAfterZeroOrAtOnceWithAReplyWithoutALimit) {
