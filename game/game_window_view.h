@@ -83,7 +83,9 @@ public:
     virtual void PlaySoundFile(const std::string& path) = 0;
     // The program is closing (`ShuttingDown`): no "LEFTGAME" then.
     virtual bool ShuttingDown() const = 0;
-    // The window has closed: its slot is free.
+    // The window has closed: its slot is free. The close may run inside one
+    // of the window's own timer ticks, so the window is taken down later
+    // (deleteLater), never from within this call.
     virtual void GameClosed(int slot) = 0;
 };
 
