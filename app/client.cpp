@@ -51,7 +51,8 @@ Client::Client(ClientOptions options)
       timers_(TimersOf(options_, ownTimers_)),
       transfer_(TransferOf(options_, ownTransfer_)),
       clock_(timers_.ClockSource()),
-      settings_(PathJoin(options_.programFolder, "dorva.ddb")) {
+      settings_(PathJoin(options_.programFolder, "dorva.ddb")),
+      sound_(options_.programFolder) {
     window_ = std::make_unique<frmH>(timers_);
     process_ = std::make_unique<ProcessControl>(options_.programFolder, options_.endProgram,
                                                 [this] { window_->ShowAndAlert(); });
@@ -64,8 +65,9 @@ Client::Client(ClientOptions options)
     slotHooks.away = [this] { return window_->Away(); };
     slotHooks.chatOpened = [this] { lobby_->ChatWindowOpened(); };
     windowSlots_ = std::make_unique<WindowSlotsWidgets>(
-        window.Slots(), timers_, std::move(slotHooks),
-        [](int slot, const std::string& gameId) { return new frmGamePattern(slot, gameId); });
+        window.Slots(), timers_, std::move(slotHooks), [this](int slot, const std::string& gameId) {
+            return new frmGamePattern(slot, gameId, *gameHost_, timers_);
+        });
 
     session_ = std::make_unique<UserData>(window);
     queue_ = std::make_unique<TaskQueue>(options_.serverUrl, *session_, clock_);
@@ -92,6 +94,8 @@ Client::Client(ClientOptions options)
     signIn_ = std::make_unique<SignIn>(
         *queue_, window, window, window, *windowSlots_, settings_,
         [this](std::string cipher) { lifecycle_->SetPasswordCipher(std::move(cipher)); });
+    gameHost_ =
+        std::make_unique<ClientGameHost>(*session_, *queue_, *windowSlots_, window, sound_, *dispatcher_);
     away_ = std::make_unique<AwayMode>(window, window, *windowSlots_, tray_, *lobby_, update_);
     // Back from away: the chat bar is laid out again and its flags flash on.
     away_->sortMsgButtons = [this] {

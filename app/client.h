@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_host.h"
 #include "app/games_list_port.h"
 #include "app/null_windows.h"
 #include "app/process_control.h"
@@ -26,6 +27,7 @@
 #include "lobby/widgets/online_list.h"
 #include "lobby/widgets/window_slots_widgets.h"
 #include "platform/http_transfer.h"
+#include "platform/sound_player.h"
 #include "platform/timer.h"
 #include "serverlink/client_lifecycle.h"
 #include "serverlink/dispatcher.h"
@@ -81,6 +83,7 @@ private:
     HttpTransfer& transfer_;
     SecondsClock clock_;
     DbStore settings_;
+    SoundPlayer sound_;
     MainWindowSettings windowSettings_{settings_};
     ServerMeasures measures_;
 
@@ -103,6 +106,7 @@ private:
     // Last, so they go first: the dialog detaches from the directory.
     std::unique_ptr<UserDirectory> directory_;
     std::unique_ptr<frmSend> sendDialog_;
+    std::unique_ptr<ClientGameHost> gameHost_;
 };
 
 }  // namespace dorva

@@ -46,7 +46,11 @@ QAction* WindowSlotsWidgets::MenuItem(SlotKind kind, int slot) {
 }
 
 void WindowSlotsWidgets::SetGameCaption(int slot, const QString& caption) {
-    if (SlotButton* button = Button(SlotKind::kGame, slot)) button->SetCaption(caption);
+    SlotButton* button = Button(SlotKind::kGame, slot);
+    if (button == nullptr) return;
+    button->SetCaption(caption);
+    // The narrow button may cut the state short; its whole text stays at hand.
+    button->setToolTip(caption);
 }
 
 void WindowSlotsWidgets::SetGameMenuText(int slot, const QString& text) {
