@@ -56,6 +56,10 @@ class Client:
     """One dorva started from a program folder of its own."""
 
     def __init__(self, program, server_url, name):
+        # The accessibility bus and its registry start on demand; a client
+        # that asks for them while they are still starting may give up on
+        # accessibility for good, so they are brought up first.
+        wait_for("the accessibility registry", lambda: pyatspi.Registry.getDesktop(0) is not None)
         self.folder = tempfile.mkdtemp(prefix=f"dorva-ui-{name}-")
         shutil.copy2(program, os.path.join(self.folder, "dorva"))
         env = dict(os.environ, DORVA_SERVER_URL=server_url, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
