@@ -52,10 +52,20 @@ class Tracker:
         self.log.close()
 
 
+def _registry_answers():
+    try:
+        return pyatspi.Registry.getDesktop(0).childCount >= 0
+    except Exception:
+        return False
+
+
 class Client:
     """One dorva started from a program folder of its own."""
 
     def __init__(self, program, server_url, name):
+        # The accessibility registry starts on demand; a program that comes
+        # up before it never joins the desktop's list of applications.
+        wait_for("the accessibility registry", _registry_answers)
         self.folder = tempfile.mkdtemp(prefix=f"dorva-ui-{name}-")
         shutil.copy2(program, os.path.join(self.folder, "dorva"))
         env = dict(os.environ, DORVA_SERVER_URL=server_url, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
@@ -105,6 +115,10 @@ class Client:
     @staticmethod
     def type_into(control, text):
         control.queryEditableText().setTextContents(text)
+
+    @staticmethod
+    def text_of(control):
+        return control.queryText().getText(0, -1)
 
     def stop(self):
         if self.process.poll() is None:

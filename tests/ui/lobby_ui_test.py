@@ -6,7 +6,7 @@ import sys
 import tempfile
 import unittest
 
-from atspi_session import Client, Tracker
+from atspi_session import Client, Tracker, wait_for
 
 DORVA, TRACKER = os.environ["DORVA_PROGRAM"], os.environ["TRACKER_PROGRAM"]
 
@@ -51,6 +51,39 @@ class LobbyUiTest(unittest.TestCase):
         first.wait("list item", "guest_2", contains=True, timeout=30)
         # Every box a person types into is named, the new game's too.
         first.wait("text", "Název hry")
+
+    def test_a_guest_registers_through_the_registration_bar_and_signs_in(self):
+        client = self.start_client("one")
+        client.wait("label", "guest_1", contains=True)
+        client.press(client.wait("link", "Zaregistrovat se"))
+        # The sign-in bar gives way to the registration bar, whose boxes
+        # now carry the names "Jméno" and "Heslo".
+        client.wait("push button", "Pokračovat")
+        client.type_into(client.wait("text", "Jméno"), "Vera_1")
+        client.type_into(client.wait("password text", "Heslo"), "tajne-heslo")
+        client.type_into(client.wait("password text", "Heslo znovu"), "tajne-heslo")
+        client.press(client.wait("push button", "Pokračovat"))
+
+        # Registered: the sign-in bar is back with the new name in its box.
+        sign_in = client.wait("push button", "Přihlásit se...")
+        name = client.wait("text", "Jméno")
+        wait_for("the new name in the sign-in box", lambda: client.text_of(name) == "Vera_1")
+        client.type_into(client.wait("password text", "Heslo"), "tajne-heslo")
+        client.press(sign_in)
+        client.wait("label", "Vera_1", contains=True)
+        client.wait("push button", "Odhlásit se...")
+
+    def test_a_created_game_appears_in_the_games_list_of_another_player(self):
+        creator = self.start_client("one")
+        creator.wait("label", "guest_1", contains=True)
+        other = self.start_client("two")
+        other.wait("label", "guest_2", contains=True)
+        creator.type_into(creator.wait("text", "Název hry"), "Vecerni partie")
+        creator.press(creator.wait("push button", "OK"))
+        # The row's name is its three lines: the game, the seats, whether it runs.
+        row = other.wait("list item", "Vecerni_partie, ", contains=True, timeout=30)
+        self.assertIn("NEHRAJE SE", row.name)
+        creator.wait("list item", "Vecerni_partie, ", contains=True, timeout=30)
 
 
 if __name__ == "__main__":
