@@ -10,7 +10,6 @@
 #include <algorithm>
 
 #include "foundations/windows1250.h"
-#include "game/widgets/game_list_accessible.h"
 
 namespace dorva {
 
@@ -69,7 +68,8 @@ void DrawCross(QPainter& painter, int x, int y, const QColor& background) {
 }  // namespace
 
 GameList::GameList(QWidget* parent) : QWidget(parent) {
-    QAccessible::installFactory(&GameListAccessibleFactory);
+    // Qt keeps one copy of a factory however often it is installed.
+    QAccessible::installFactory(&RowListFactory<GameList, false>);
     QFont list = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     list.setStyleHint(QFont::SansSerif);
     list.setPointSizeF(kListPointSize);
@@ -87,9 +87,7 @@ GameList::GameList(QWidget* parent) : QWidget(parent) {
     });
 }
 
-GameList::~GameList() {
-    DropAccessibleRows();
-}
+GameList::~GameList() = default;
 
 void GameList::Clear() {
     model_.SetAreaHeight(height());
@@ -107,9 +105,7 @@ void GameList::AddGame(const std::string& gameData, bool done) {
 
 void GameList::Rebuilt() {
     hoverRow_ = 0;
-    DropAccessibleRows();
-    QAccessibleEvent reorder(this, QAccessible::ObjectReorder);
-    QAccessible::updateAccessibility(&reorder);
+    AnnounceRowsRebuilt(this);
     update();
 }
 
@@ -217,11 +213,7 @@ void GameList::mousePressEvent(QMouseEvent* event) {
     } else {
         model_.PressArea();
     }
-    if (model_.MarkRow() != 0 && QAccessible::isActive()) {
-        QAccessibleEvent selected(this, QAccessible::Selection);
-        selected.setChild(model_.MarkRow() - 1);
-        QAccessible::updateAccessibility(&selected);
-    }
+    if (model_.MarkRow() != 0) AnnounceRowSelected(this, model_.MarkRow() - 1);
     update();
 }
 
@@ -291,21 +283,9 @@ bool GameList::event(QEvent* event) {
     return true;
 }
 
-QAccessibleInterface* GameList::AccessibleRow(int index) const {
-    if (index < 0 || index >= model_.ShownCount()) return nullptr;
-    if (accessibleRows_.size() <= static_cast<std::size_t>(index)) accessibleRows_.resize(index + 1, 0);
-    QAccessible::Id& id = accessibleRows_[static_cast<std::size_t>(index)];
-    if (id == 0)
-        id = QAccessible::registerAccessibleInterface(
-            new GameRowAccessible(const_cast<GameList*>(this), index));
-    return QAccessible::accessibleInterface(id);
-}
-
-void GameList::DropAccessibleRows() const {
-    for (QAccessible::Id id : accessibleRows_) {
-        if (id != 0) QAccessible::deleteAccessibleInterface(id);
-    }
-    accessibleRows_.clear();
+QString GameList::AccessibleRowText(int index, QAccessible::Text text) const {
+    if (text != QAccessible::Name || index < 0 || index >= model_.ShownCount()) return {};
+    return ToQString(RowText(model_.Rows()[static_cast<std::size_t>(index)]));
 }
 
 }  // namespace dorva
