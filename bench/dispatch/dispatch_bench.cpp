@@ -11,32 +11,14 @@
 #include <string>
 
 #include "bench/dispatch/counting_new.h"
-#include "bench/dispatch/lean_ports.h"
+#include "bench/dispatch/lean_client.h"
 #include "bench/dispatch/refresh_reply.h"
 #include "foundations/tag_record.h"
-#include "lobby/lobby_refresh.h"
-#include "lobby/user_data.h"
-#include "serverlink/dispatcher.h"
 
 namespace dorva::bench {
 namespace {
 
 constexpr int kGames = 10;
-
-struct Client {
-    LeanPorts ports;
-    LeanTimers timers;
-    SecondsClock clock{timers.ClockSource()};
-    UserData session{ports.window};
-    TaskQueue queue{"http://127.0.0.1:8080/tracker.php", session, clock};
-    LobbyRefresh lobby{queue,        session,       clock,         timers,    ports.window,
-                       ports.window, ports.windows, ports.players, ports.tray};
-    ServerMeasures measures;
-    // Never touched: a refresh reply writes no settings.
-    DbStore settings{"dispatch_bench.ddb"};
-    Dispatcher dispatcher{queue,         measures, session, lobby,
-                          ports.Ports(), settings, timers,  QStringLiteral("http://dorva.example/")};
-};
 
 // Heap use between construction and Report, per benchmark iteration.
 class HeapMeter {
@@ -61,16 +43,17 @@ private:
 void BM_DispatchRefresh(benchmark::State& state) {
     const int players = static_cast<int>(state.range(0));
     const std::string reply = RefreshReply(players, kGames);
-    Client client;
+    LeanClient client("dispatch_bench.ddb");
+    client.Wire();
     // A first dispatch grows the buffers that later replies reuse.
-    client.dispatcher.HandleReply("REFRESH", reply);
+    client.HandleRefresh(reply);
     if (client.ports.players.tally.rows != players || client.ports.games.tally.rows != kGames) {
         state.SkipWithError("the lists did not receive every record");
         return;
     }
     const HeapMeter meter;
     for (auto _ : state) {
-        client.dispatcher.HandleReply("REFRESH", reply);
+        client.HandleRefresh(reply);
         benchmark::DoNotOptimize(client.ports.players.tally.bytes);
     }
     meter.Report(state, reply);

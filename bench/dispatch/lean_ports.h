@@ -152,9 +152,11 @@ public:
 };
 
 struct LeanPorts {
-    ClientPorts Ports() {
-        return {window,  window, window,    window, connection, windows,
-                players, games,  directory, update, tray,       process};
+    ClientPorts Ports() { return Ports(players, games); }
+    // Every window lean but the two lists.
+    ClientPorts Ports(PlayersListPort& shownPlayers, GamesListPort& shownGames) {
+        return {window,       window,     window,    window, connection, windows,
+                shownPlayers, shownGames, directory, update, tray,       process};
     }
     LeanWindow window;
     LeanConnection connection;

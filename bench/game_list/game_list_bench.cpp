@@ -6,16 +6,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <cstdlib>
 #include <string>
 
-#include "bench/dispatch/lean_ports.h"
+#include "bench/dispatch/lean_client.h"
 #include "bench/dispatch/refresh_reply.h"
+#include "bench/support/show_exposed.h"
 #include "game/widgets/game_list.h"
-#include "lobby/lobby_refresh.h"
-#include "lobby/user_data.h"
-#include "serverlink/dispatcher.h"
 
 namespace dorva::bench {
 namespace {
@@ -37,39 +33,29 @@ struct Client {
     Client() {
         // The list's place in the lobby panel at the window's design size.
         list.resize(163, 260);
-        list.show();
+        lean.Wire(lean.ports.players, games);
     }
-    ClientPorts Ports() {
-        return {ports.window,  ports.window, ports.window,    ports.window, ports.connection, ports.windows,
-                ports.players, games,        ports.directory, ports.update, ports.tray,       ports.process};
-    }
-    LeanPorts ports;
+    LeanClient lean{"game_list_bench.ddb"};
     GameList list;
     ListedGames games{list};
-    LeanTimers timers;
-    SecondsClock clock{timers.ClockSource()};
-    UserData session{ports.window};
-    TaskQueue queue{"http://127.0.0.1:8080/tracker.php", session, clock};
-    LobbyRefresh lobby{queue,        session,       clock,         timers,    ports.window,
-                       ports.window, ports.windows, ports.players, ports.tray};
-    ServerMeasures measures;
-    DbStore settings{"game_list_bench.ddb"};
-    Dispatcher dispatcher{queue,   measures, session, lobby,
-                          Ports(), settings, timers,  QStringLiteral("http://dorva.example/")};
 };
 
 void BM_RefreshRebuildsGameList(benchmark::State& state) {
     const int games = static_cast<int>(state.range(0));
     const std::string reply = RefreshReply(kPlayers, games);
     Client client;
-    client.dispatcher.HandleReply("REFRESH", reply);
+    if (!ShowExposed(client.list)) {
+        state.SkipWithError("the list's window was never exposed");
+        return;
+    }
+    client.lean.HandleRefresh(reply);
     client.list.repaint();
     if (client.list.Model().ShownCount() != games) {
         state.SkipWithError("the list did not receive every game");
         return;
     }
     for (auto _ : state) {
-        client.dispatcher.HandleReply("REFRESH", reply);
+        client.lean.HandleRefresh(reply);
         client.list.repaint();
     }
     state.counters["reply_bytes"] = static_cast<double>(reply.size());
@@ -83,13 +69,3 @@ BENCHMARK(BM_RefreshRebuildsGameList)
 
 }  // namespace
 }  // namespace dorva::bench
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # CPU time of an idle client beside a bare Qt main window of the same size,
 # both offscreen, over the same 30 s: the client has entered a local tracker
-# and shows the lobby, with nothing to do but its polls. Goal: less than
-# 0.1 s of CPU per 30 s beyond the bare window.
+# and shows the lobby with both lists filled (five registered players and
+# three open games, as populate_lobby.py leaves them), with nothing to do but
+# its polls. Goal: less than 0.1 s of CPU per 30 s beyond the bare window.
 #   bench/idle_cpu/idle_cpu.sh [seconds]      (after scripts/build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -36,10 +37,14 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [[ $line == "listening on "* ]] || { echo "idle_cpu: the tracker did not start" >&2; exit 1; }
+server="${line#listening on }/tracker.php"
+# Other people present and games open, so the players list and the games
+# list both show rows (they stay present for 90 s without polling).
+python3 "$root/docs/screens/populate_lobby.py" "$server"
 
 mkdir "$work/client"
 cp "$build/bin/dorva" "$work/client/dorva"
-(cd "$work/client" && DORVA_SERVER_URL="${line#listening on }/tracker.php" exec ./dorva) &
+(cd "$work/client" && DORVA_SERVER_URL="$server" exec ./dorva) &
 client=$!
 pids+=($client)
 "$build/bench/idle_bare_window" &

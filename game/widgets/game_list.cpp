@@ -10,7 +10,6 @@
 #include <algorithm>
 
 #include "foundations/windows1250.h"
-#include "game/widgets/game_list_accessible.h"
 #include "game/widgets/widget_colour.h"
 
 namespace dorva {
@@ -66,7 +65,8 @@ void DrawCross(QPainter& painter, int x, int y, const QColor& background) {
 }  // namespace
 
 GameList::GameList(QWidget* parent) : QWidget(parent) {
-    QAccessible::installFactory(&GameListAccessibleFactory);
+    // Qt keeps one copy of a factory however often it is installed.
+    QAccessible::installFactory(&RowListFactory<GameList, false>);
     QFont list = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     list.setStyleHint(QFont::SansSerif);
     list.setPointSizeF(kListPointSize);
@@ -84,9 +84,7 @@ GameList::GameList(QWidget* parent) : QWidget(parent) {
     });
 }
 
-GameList::~GameList() {
-    DropAccessibleRows();
-}
+GameList::~GameList() = default;
 
 void GameList::Clear() {
     model_.SetAreaHeight(height());
@@ -104,9 +102,7 @@ void GameList::AddGame(const std::string& gameData, bool done) {
 
 void GameList::Rebuilt() {
     hoverRow_ = 0;
-    DropAccessibleRows();
-    QAccessibleEvent reorder(this, QAccessible::ObjectReorder);
-    QAccessible::updateAccessibility(&reorder);
+    AnnounceRowsRebuilt(this);
     update();
 }
 
@@ -214,11 +210,7 @@ void GameList::mousePressEvent(QMouseEvent* event) {
     } else {
         model_.PressArea();
     }
-    if (model_.MarkRow() != 0 && QAccessible::isActive()) {
-        QAccessibleEvent selected(this, QAccessible::Selection);
-        selected.setChild(model_.MarkRow() - 1);
-        QAccessible::updateAccessibility(&selected);
-    }
+    if (model_.MarkRow() != 0) AnnounceRowSelected(this, model_.MarkRow() - 1);
     update();
 }
 
@@ -288,13 +280,9 @@ bool GameList::event(QEvent* event) {
     return true;
 }
 
-QAccessibleInterface* GameList::AccessibleRow(int index) const {
-    return accessibleRows_.Get(index, model_.ShownCount(),
-                               [&] { return new GameRowAccessible(const_cast<GameList*>(this), index); });
-}
-
-void GameList::DropAccessibleRows() const {
-    accessibleRows_.Drop();
+QString GameList::AccessibleRowText(int index, QAccessible::Text text) const {
+    if (text != QAccessible::Name || index < 0 || index >= model_.ShownCount()) return {};
+    return ToQString(RowText(model_.Rows()[static_cast<std::size_t>(index)]));
 }
 
 }  // namespace dorva

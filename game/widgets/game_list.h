@@ -8,19 +8,17 @@
 // game. Only the rows in view are painted, so a rebuild costs the same with
 // ten games or ten thousand.
 
-#include <QAccessible>
 #include <QWidget>
 #include <string>
-#include <vector>
 
 #include "game/game_list_model.h"
-#include "game/widgets/accessible_children.h"
+#include "platform/widgets/accessible_rows.h"
 
 class QScrollBar;
 
 namespace dorva {
 
-class GameList : public QWidget {
+class GameList : public QWidget, public AccessibleRows {
     Q_OBJECT
 public:
     explicit GameList(QWidget* parent = nullptr);
@@ -38,8 +36,15 @@ public:
     void OpenRow(int row);
     // Row `row` (1 for the first) in the widget's coordinates.
     QRect RowRect(int row) const;
-    // The rows' accessible interfaces, made when a reader first asks.
-    QAccessibleInterface* AccessibleRow(int index) const;
+
+    // The shown rows to a screen reader, each named by its three lines; a
+    // press opens the row's game as a double click does.
+    int AccessibleRowCount() const override { return model_.ShownCount(); }
+    QString AccessibleRowText(int index, QAccessible::Text text) const override;
+    QRect AccessibleRowRect(int index) const override { return RowRect(index + 1); }
+    bool AccessibleRowSelected(int index) const override { return model_.MarkRow() == index + 1; }
+    bool AccessibleRowsPressable() const override { return true; }
+    void PressAccessibleRow(int index) override { OpenRow(index + 1); }
 
 signals:
     // A selected row was clicked.
@@ -68,14 +73,12 @@ private:
     void SetHoverRow(int row);
     void OpenMarkedGame();
     void ApplyScrollRange();
-    // A rebuild or a move of the selection, told to assistive technology.
+    // A rebuild, told to assistive technology.
     void Rebuilt();
-    void DropAccessibleRows() const;
 
     GameListModel model_;
     QScrollBar* scroll_ = nullptr;
     int hoverRow_ = 0;
-    mutable AccessibleChildren accessibleRows_;
 };
 
 }  // namespace dorva

@@ -1,5 +1,7 @@
 #include "lobby/widgets/bar_widgets.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -105,7 +107,43 @@ void StatusLamp::paintEvent(QPaintEvent*) {
     painter.drawEllipse(QRectF(0.5, 0.5, width() - 1.0, height() - 1.0));
 }
 
+namespace {
+
+class LinkLabelAccessible : public QAccessibleWidget {
+public:
+    explicit LinkLabelAccessible(LinkLabel* link) : QAccessibleWidget(link, QAccessible::Link) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return Link()->text();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (Link()->isEnabled()) names.prepend(pressAction());
+        return names;
+    }
+    void doAction(const QString& action) override {
+        if (action == pressAction())
+            Link()->Activate();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    LinkLabel* Link() const { return static_cast<LinkLabel*>(widget()); }
+};
+
+// Asked once per class of the object's ancestry; answers for LinkLabel only.
+QAccessibleInterface* LinkLabelAccessibleFactory(const QString&, QObject* object) {
+    if (object == nullptr || object->metaObject() != &LinkLabel::staticMetaObject) return nullptr;
+    return new LinkLabelAccessible(static_cast<LinkLabel*>(object));
+}
+
+}  // namespace
+
 LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    // Qt keeps one copy of a factory however often it is installed.
+    QAccessible::installFactory(&LinkLabelAccessibleFactory);
     setTextFormat(Qt::PlainText);
     QFont underlined = font();
     underlined.setUnderline(true);
@@ -116,8 +154,11 @@ LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && isEnabled() && rect().contains(event->position().toPoint()))
-        emit Clicked();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) Activate();
+}
+
+void LinkLabel::Activate() {
+    if (isEnabled()) emit Clicked();
 }
 
 void LinkLabel::changeEvent(QEvent* event) {

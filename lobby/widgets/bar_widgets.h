@@ -75,11 +75,16 @@ private:
     QColor colour_;
 };
 
-// A label that looks and acts as a link: blue, underlined, hand pointer.
+// A label that looks and acts as a link: blue, underlined, hand pointer. A
+// screen reader sees a link with a press action, so the link can be followed
+// without a mouse.
 class LinkLabel : public QLabel {
     Q_OBJECT
 public:
     explicit LinkLabel(const QString& text, QWidget* parent = nullptr);
+
+    // Follows the link as a click does; a disabled link does nothing.
+    void Activate();
 
 signals:
     void Clicked();

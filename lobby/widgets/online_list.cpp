@@ -50,7 +50,9 @@ OnlineList::OnlineList(const SessionPort& session, UserDirectoryPort& directory,
       scroll_(new QScrollBar(Qt::Vertical, this)),
       containerColour_(ToQColor(ol::kContainer)),
       listColour_(ToQColor(ol::kListStart)) {
-    InstallOnlineListAccessibility();
+    // Qt keeps one copy of a factory however often it is installed; the
+    // scroll bar follows the rows as the list's last child.
+    QAccessible::installFactory(&RowListFactory<OnlineList, true>);
     model_.SetDecimalSeparator(SystemDecimalSeparator());
     setAccessibleName(QStringLiteral("Přítomní hráči"));
     setMouseTracking(true);
@@ -227,6 +229,12 @@ QString OnlineList::RowName(int r) const {
     return row ? Shown(row->displayName) : QString();
 }
 
+QString OnlineList::AccessibleRowText(int index, QAccessible::Text text) const {
+    if (text == QAccessible::Name) return RowName(index + 1);
+    if (text == QAccessible::Description) return RowDescription(index + 1);
+    return {};
+}
+
 QString OnlineList::RowDescription(int r) const {
     const PlayerRow* row = model_.Row(r);
     if (!row) return {};
@@ -288,6 +296,10 @@ void OnlineList::mouseMoveEvent(QMouseEvent* event) {
     if (text != toolTip_ && QToolTip::isVisible())
         QToolTip::showText(event->globalPosition().toPoint(), PlainToolTip(text), this);
     toolTip_ = text;
+}
+
+void OnlineList::RowsChanged() {
+    AnnounceRowsRebuilt(this);
 }
 
 void OnlineList::leaveEvent(QEvent* event) {

@@ -10,11 +10,12 @@
 #include <string>
 
 #include "lobby/online_list_model.h"
+#include "platform/widgets/accessible_rows.h"
 #include "serverlink/ports/lobby_lists_port.h"
 
 namespace dorva {
 
-class OnlineList : public QWidget, public PlayersListPort {
+class OnlineList : public QWidget, public PlayersListPort, public AccessibleRows {
     Q_OBJECT
 public:
     OnlineList(const SessionPort& session, UserDirectoryPort& directory, QWidget* parent = nullptr);
@@ -42,6 +43,13 @@ public:
     int HoverRow() const { return hoverRow_; }
     QScrollBar* ScrollBar() const { return scroll_; }
     QString CurrentToolTip() const { return toolTip_; }
+
+    // The rows to a screen reader: named by the name as the list shows it,
+    // described by the number and the tooltip's text.
+    int AccessibleRowCount() const override { return model_.RowCount(); }
+    QString AccessibleRowText(int index, QAccessible::Text text) const override;
+    QRect AccessibleRowRect(int index) const override { return RowRect(index + 1); }
+    bool AccessibleRowSelected(int index) const override { return markerRow_ == index + 1; }
 
 signals:
     // The envelope of someone else's row was clicked: open a private chat.
@@ -88,8 +96,5 @@ private:
     QFont rowFont_;
     int rowScrollBarWidth_ = 0;
 };
-
-// Makes OnlineList and its rows readable to screen readers; idempotent.
-void InstallOnlineListAccessibility();
 
 }  // namespace dorva

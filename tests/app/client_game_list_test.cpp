@@ -13,6 +13,7 @@
 #include "tests/support/manual_scheduler.h"
 #include "tests/support/scripted_transfer.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/virtual_client.h"
 
 namespace dorva {
 namespace {
@@ -20,13 +21,7 @@ namespace {
 class ClientGameListTest : public ::testing::Test {
 protected:
     ClientGameListTest() {
-        ClientOptions options;
-        options.programFolder = folder.Path();
-        options.serverUrl = "http://127.0.0.1:9/tracker.php";
-        options.endProgram = [] {};
-        options.timers = &sched;
-        options.transfer = &transfer;
-        client = std::make_unique<Client>(std::move(options));
+        client = std::make_unique<Client>(test::VirtualClientOptions(folder, sched, transfer));
         const std::string reply =
             MakeTag("VTD", "GETGL") + MakeTag("GLCK", "b") + MakeTag("GCNT", "2") +
             MakeTag("G1", MakeTag("NM", "hra") + MakeTag("KL", "adam") + MakeTag("KR", "eva") +

@@ -11,6 +11,7 @@
 #include "app/client.h"
 #include "foundations/tag_record.h"
 #include "foundations/windows1250.h"
+#include "game/widgets/game_list.h"
 #include "lobby/widgets/online_list.h"
 #include "tests/support/frm_h_probe.h"
 #include "tests/support/qt_wait.h"
@@ -21,6 +22,19 @@ namespace dorva {
 namespace {
 
 using test::WaitFor;
+
+// What a screen reader reads from a custom-drawn list: its rows' names.
+QStringList AccessibleRowNames(QWidget* list) {
+    QStringList names;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(list);
+    if (iface == nullptr) return names;
+    for (int i = 0; i < iface->childCount(); ++i) names << iface->child(i)->text(QAccessible::Name);
+    return names;
+}
+
+QString Utf8Of(const std::string& cp1250) {
+    return QString::fromStdString(Cp1250ToUtf8(cp1250));
+}
 
 class ClientIntegrationTest : public ::testing::Test {
 protected:
@@ -34,10 +48,23 @@ protected:
         return std::make_unique<Client>(std::move(options));
     }
     static bool Entered(Client& client) { return !client.Session().GetUserName().empty(); }
+    // The tracker and two clients, each in a program folder of its own, both
+    // entered (a failed entry fails the test at the caller's ASSERT).
+    void StartTwoClients() {
+        tracker.Start();
+        first = MakeClient();
+        first->Start({});
+        ASSERT_TRUE(WaitFor([&] { return Entered(*first); }, 15000)) << tracker.Log();
+        second = MakeClientIn(otherFolder);
+        second->Start({});
+        ASSERT_TRUE(WaitFor([&] { return Entered(*second); }, 15000)) << tracker.Log();
+    }
 
     test::TrackerProcess tracker;
     test::TempDir folder;
+    test::TempDir otherFolder;
     bool ended = false;
+    std::unique_ptr<Client> first, second;
 };
 
 TEST_F(ClientIntegrationTest, NewGuestEntersReturnsAsTheSameGuestAndSaysGoodbye) {
@@ -118,14 +145,7 @@ TEST_F(ClientIntegrationTest, EntersOnceTheServerComesBack) {
 }
 
 TEST_F(ClientIntegrationTest, ASecondClientAppearsInThePlayersList) {
-    tracker.Start();
-    auto first = MakeClient();
-    first->Start({});
-    ASSERT_TRUE(WaitFor([&] { return Entered(*first); }, 15000)) << tracker.Log();
-    test::TempDir otherFolder;
-    auto second = MakeClientIn(otherFolder);
-    second->Start({});
-    ASSERT_TRUE(WaitFor([&] { return Entered(*second); }, 15000)) << tracker.Log();
+    ASSERT_NO_FATAL_FAILURE(StartTwoClients());
     const std::string secondName = second->Session().GetUserName();
 
     // The lobby refreshes every 6 to 20 s; the list takes the new player then.
@@ -134,13 +154,42 @@ TEST_F(ClientIntegrationTest, ASecondClientAppearsInThePlayersList) {
     ASSERT_TRUE(WaitFor([&] { return list->Model().FindRow(secondName) != 0; }, 60000)) << list->OlListText();
 
     // A screen reader finds both players by name.
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(const_cast<OnlineList*>(list));
-    ASSERT_NE(iface, nullptr);
-    QStringList names;
-    for (int i = 0; i < list->Model().RowCount(); ++i) names << iface->child(i)->text(QAccessible::Name);
-    EXPECT_TRUE(names.contains(QString::fromStdString(Cp1250ToUtf8(secondName))))
-        << names.join(u',').toStdString();
-    EXPECT_TRUE(names.contains(QString::fromStdString(Cp1250ToUtf8(first->Session().GetUserName()))));
+    const QStringList names = AccessibleRowNames(const_cast<OnlineList*>(list));
+    EXPECT_TRUE(names.contains(Utf8Of(secondName))) << names.join(u',').toStdString();
+    EXPECT_TRUE(names.contains(Utf8Of(first->Session().GetUserName())));
+}
+
+TEST_F(ClientIntegrationTest, AGameCreatedByOneClientIsListedByBoth) {
+    ASSERT_NO_FATAL_FAILURE(StartTwoClients());
+    Client& creator = *first;
+    const frmHProbe::Controls& c = frmHProbe(creator.Window()).Widgets();
+    c.txtNewGame->setText(QStringLiteral("Spolecna hra"));
+    c.cmdCreate->click();
+    WindowSlotsWidgets& windows = creator.WindowSlots();
+    ASSERT_TRUE(WaitFor([&] { return windows.GameCount() == 1; }, 15000)) << tracker.Log();
+    const std::string gameId = windows.GameForm(1)->GameID();
+    ASSERT_FALSE(gameId.empty());
+
+    // Each lobby takes the new list at its next refresh (6 to 20 s apart);
+    // the row is found by the game's identity, then by the name read aloud.
+    const auto listedIn = [&](Client& client) -> const GameRow* {
+        const auto* list = client.Window().findChild<GameList*>();
+        if (list == nullptr) return nullptr;
+        const GameListModel& model = list->Model();
+        for (int i = 0; i < model.ShownCount(); ++i) {
+            if (model.Rows()[static_cast<std::size_t>(i)].id == gameId)
+                return &model.Rows()[static_cast<std::size_t>(i)];
+        }
+        return nullptr;
+    };
+    for (Client* client : {first.get(), second.get()}) {
+        SCOPED_TRACE(client == first.get() ? "creator" : "other");
+        ASSERT_TRUE(WaitFor([&] { return listedIn(*client) != nullptr; }, 60000)) << tracker.Log();
+        EXPECT_EQ(listedIn(*client)->name, "Spolecna_hra");
+        const QStringList names = AccessibleRowNames(client->Window().findChild<GameList*>());
+        EXPECT_TRUE(names.contains(Utf8Of(RowText(*listedIn(*client))))) << names.join(u'|').toStdString();
+        EXPECT_EQ(names.filter(QStringLiteral("Spolecna_hra, ")).size(), 1) << names.join(u'|').toStdString();
+    }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "tests/support/qt_wait.h"
 #include "tests/support/scripted_transfer.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/virtual_client.h"
 
 namespace dorva {
 namespace {
@@ -27,13 +28,8 @@ namespace {
 class ClientCloseTest : public ::testing::Test {
 protected:
     ClientCloseTest() {
-        ClientOptions options;
-        options.programFolder = folder.Path();
-        options.serverUrl = "http://127.0.0.1:9/tracker.php";
-        options.endProgram = [this] { ++ends; };
-        options.timers = &sched;
-        options.transfer = &transfer;
-        client = std::make_unique<Client>(std::move(options));
+        client =
+            std::make_unique<Client>(test::VirtualClientOptions(folder, sched, transfer, [this] { ++ends; }));
     }
 
     bool Waiting(const std::string& command) const {
@@ -98,13 +94,7 @@ TEST_F(ClientCloseTest, SecondCopyInTheSameFolderShowsTheFirstAndEnds) {
     client->Window().hide();
 
     int secondEnds = 0;
-    ClientOptions options;
-    options.programFolder = folder.Path();
-    options.serverUrl = "http://127.0.0.1:9/tracker.php";
-    options.endProgram = [&] { ++secondEnds; };
-    options.timers = &sched;
-    options.transfer = &transfer;
-    Client second(std::move(options));
+    Client second(test::VirtualClientOptions(folder, sched, transfer, [&] { ++secondEnds; }));
     second.Start({});
 
     EXPECT_EQ(secondEnds, 1);

@@ -76,7 +76,7 @@ TEST_F(GameIntegrationTest, TwoPlayersAgreePlayToFiveAndAnOnlookerSeesTheSameBoa
     Client& eva = *clients[0];
     Client& jan = *clients[1];
     Client& onlooker = *clients[2];
-    for (Client* client : {&eva, &jan, &onlooker}) client->Window().resize(900, 700);
+    for (Client* client : {&eva, &jan, &onlooker}) client->Window().resize(792, 647);
 
     const frmHProbe::Controls& c = frmHProbe(eva.Window()).Widgets();
     c.txtNewGame->setText(QStringLiteral("Souboj"));
@@ -122,6 +122,7 @@ TEST_F(GameIntegrationTest, TwoPlayersAgreePlayToFiveAndAnOnlookerSeesTheSameBoa
     Find<QAbstractButton>(jan, "pctTimeOut")->click();
     ASSERT_TRUE(WaitFor([&] { return Game(eva)->Logic().RemainingSeconds() > 0; }, kTurn)) << tracker.Log();
     EXPECT_TRUE(Find<QLabel>(eva, "lblTO")->text().startsWith(QStringLiteral("Zbývající čas na tah: ")));
+    Screen(eva, "game-time-limit.png");
     ASSERT_TRUE(WaitFor(
         [&] {
             return Game(eva)->Logic().Board().GameString() == Game(jan)->Logic().Board().GameString() &&

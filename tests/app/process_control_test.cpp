@@ -16,6 +16,7 @@
 #include "tests/support/qt_wait.h"
 #include "tests/support/scripted_transfer.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/virtual_client.h"
 
 namespace dorva {
 namespace {
@@ -65,13 +66,8 @@ TEST(ProcessControlTest, AStartWhileTheClosingCopyWaitsForItsDepartureEnters) {
     test::ScriptedTransfer transfer{sched};
     int firstEnds = 0, secondEnds = 0;
     const auto make = [&](int& ends) {
-        ClientOptions options;
-        options.programFolder = folder.Path();
-        options.serverUrl = "http://127.0.0.1:9/tracker.php";
-        options.endProgram = [&ends] { ++ends; };
-        options.timers = &sched;
-        options.transfer = &transfer;
-        return std::make_unique<Client>(std::move(options));
+        return std::make_unique<Client>(
+            test::VirtualClientOptions(folder, sched, transfer, [&ends] { ++ends; }));
     };
     auto first = make(firstEnds);
     first->Start({});

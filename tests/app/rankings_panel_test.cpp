@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <string>
 
@@ -83,6 +84,40 @@ TEST_F(RankingsPanelTest, TheNoteSitsEightPixelsUnderTheListAndAboveTheBottom) {
     const QRect list = c.lstStats->geometry();
     EXPECT_EQ(note->geometry().top(), list.bottom() + 1 + 8);
     EXPECT_EQ(c.pctStats->Content()->height() - (note->geometry().bottom() + 1), 8);
+}
+
+// At the window's design size with the sign-in bar, the lobby panel, the
+// status bar and the top 100 all open and grown, nothing is pushed out of the
+// window: the status bar stays inside it and each of the best three is a
+// whole line of text.
+TEST_F(RankingsPanelTest, TheOpenTopHundredLeavesTheStatusBarAndTheBestThreeWhole) {
+    window.ShowTop3(Place(1, "Eva", 1, 2) + Place(2, "Jan", 2, 3) + Place(3, "Petr", 3, 7));
+    window.show();
+    window.ShowSessionMenus();
+    window.ShowInfo();
+    window.ShowRightPanel();
+    window.ShowLogin();
+    OpenPanel();
+    while (probe.Sliding()) sched.Advance(50);
+    window.ShowTop100(Places(1, 100));
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(window.size(), QSize(frmH::kDesignWidth, frmH::kDesignHeight));
+
+    const QRect inWindow(QPoint(0, 0), window.size());
+    const QRect statusBar(c.pctInfo->mapTo(&window, QPoint(0, 0)), c.pctInfo->size());
+    EXPECT_EQ(statusBar.height(), c.pctInfo->FullSize());
+    EXPECT_TRUE(inWindow.contains(statusBar))
+        << "status bar at y " << statusBar.top() << ".." << statusBar.bottom() << " in a window of height "
+        << window.height();
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        const QLabel& place = *c.lblPlace[i];
+        const QRect line(place.mapTo(c.pctInfo, QPoint(0, 0)), place.size());
+        EXPECT_GE(line.height(), place.fontMetrics().height());
+        EXPECT_TRUE(QRect(QPoint(0, 0), c.pctInfo->size()).contains(line))
+            << "line at y " << line.top() << ".." << line.bottom() << " in a bar of height "
+            << c.pctInfo->height();
+    }
 }
 
 TEST_F(RankingsPanelTest, TopThreeLeavesEmptyValuesInAMissingPlace) {

@@ -106,8 +106,11 @@ TEST_F(RegisteredUsersTest, TopHundredAfterSixFinishedGames) {
     EXPECT_EQ(c.lblPlace[2]->text(), ToQString(jenik));
     EXPECT_EQ(c.lblPlace[3]->text(), QStringLiteral("::::0% (0/0)"));
 
-    if (const char* out = std::getenv("DORVA_SCREEN_DIR"))
+    if (const char* out = std::getenv("DORVA_SCREEN_DIR")) {
+        // The status bar slid in at the entry and may still be growing.
+        ASSERT_TRUE(WaitFor([&] { return !frmHProbe(window).Sliding(); }, 5000));
         window.grab().save(QDir(QString::fromUtf8(out)).filePath(QStringLiteral("top100.png")));
+    }
 }
 
 TEST_F(RegisteredUsersTest, SendToDialogDownloadsTheMissingNames) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -138,6 +139,29 @@ TEST_F(SignInBarsTest, NewAccountLinkLeadsIntoTheRegistrationName) {
     window.ShowLogin();
     c.txtUnm->setFocus();
     emit c.lblNewAccount->Clicked();
+    EXPECT_FALSE(c.pctReg->isHidden());
+    EXPECT_EQ(window.focusWidget(), c.txtRegName);
+}
+
+// A screen reader sees the link as a link and follows it by its press
+// action; while the sign-in form is disabled there is nothing to press.
+TEST_F(SignInBarsTest, NewAccountLinkIsFollowedThroughItsAccessibleAction) {
+    window.ShowLogin();
+    QAccessibleInterface* link = QAccessible::queryAccessibleInterface(c.lblNewAccount);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->role(), QAccessible::Link);
+    EXPECT_EQ(link->text(QAccessible::Name), QStringLiteral("Zaregistrovat se"));
+    QAccessibleActionInterface* actions = link->actionInterface();
+    ASSERT_NE(actions, nullptr);
+
+    window.LoginFormEnabled(false);
+    EXPECT_FALSE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(c.pctReg->isHidden());
+
+    window.LoginFormEnabled(true);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_FALSE(c.pctReg->isHidden());
     EXPECT_EQ(window.focusWidget(), c.txtRegName);
 }

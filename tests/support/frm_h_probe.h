@@ -24,6 +24,14 @@ public:
     const SlideIn& RightPanelSlide() const { return *window_.showRightPanel_; }
     const SlideIn& StatsSlide() const { return *window_.showStats_; }
     const ErrorBarCycle& ErrorBar() const { return *window_.errorBar_; }
+    // Whether a bar or panel is still sliding in: a picture taken now shows
+    // it half grown, its content cut off at its edge.
+    bool Sliding() const {
+        for (const SlideIn* slide :
+             {&LoginSlide(), &RegSlide(), &InfoSlide(), &RightPanelSlide(), &StatsSlide()})
+            if (slide->Running()) return true;
+        return ErrorBar().tmrShowError().Enabled();
+    }
 
     // The window becomes the active one, as a click into it makes it.
     void Activate() {

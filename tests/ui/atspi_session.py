@@ -12,6 +12,7 @@ import shutil
 import subprocess
 import tempfile
 import time
+import unittest
 
 import pyatspi
 
@@ -52,14 +53,20 @@ class Tracker:
         self.log.close()
 
 
+def _registry_answers():
+    try:
+        return pyatspi.Registry.getDesktop(0).childCount >= 0
+    except Exception:
+        return False
+
+
 class Client:
     """One dorva started from a program folder of its own."""
 
     def __init__(self, program, server_url, name):
-        # The accessibility bus and its registry start on demand; a client
-        # that asks for them while they are still starting may give up on
-        # accessibility for good, so they are brought up first.
-        wait_for("the accessibility registry", lambda: pyatspi.Registry.getDesktop(0) is not None)
+        # The accessibility registry starts on demand; a program that comes
+        # up before it never joins the desktop's list of applications.
+        wait_for("the accessibility registry", _registry_answers)
         self.folder = tempfile.mkdtemp(prefix=f"dorva-ui-{name}-")
         shutil.copy2(program, os.path.join(self.folder, "dorva"))
         env = dict(os.environ, DORVA_SERVER_URL=server_url, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
@@ -110,6 +117,10 @@ class Client:
     def type_into(control, text):
         control.queryEditableText().setTextContents(text)
 
+    @staticmethod
+    def text_of(control):
+        return control.queryText().getText(0, -1)
+
     def stop(self):
         if self.process.poll() is None:
             self.process.terminate()
@@ -120,3 +131,40 @@ class Client:
                 self.process.wait()
         self.log.close()
         shutil.rmtree(self.folder, ignore_errors=True)
+
+
+class SessionTest(unittest.TestCase):
+    """A test with a tracker of its own and the clients it starts; the
+    programs come from DORVA_PROGRAM and TRACKER_PROGRAM."""
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="dorva-ui-")
+        self.tracker = Tracker(os.environ["TRACKER_PROGRAM"], self.folder)
+        self.clients = []
+
+    def tearDown(self):
+        for client in self.clients:
+            client.stop()
+        self.tracker.stop()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def start_client(self, name):
+        client = Client(os.environ["DORVA_PROGRAM"], self.tracker.url, name)
+        self.clients.append(client)
+        return client
+
+    def start_guests(self, *names):
+        """Clients started one after another, each entered as the next guest
+        (guest_1, guest_2, ...)."""
+        guests = []
+        for name in names:
+            client = self.start_client(name)
+            client.wait("label", f"guest_{len(self.clients)}", contains=True)
+            guests.append(client)
+        return guests
+
+    @staticmethod
+    def create_game(client, name):
+        """A game created through the new-game box."""
+        client.type_into(client.wait("text", "Název hry"), name)
+        client.press(client.wait("push button", "OK"))

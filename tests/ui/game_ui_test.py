@@ -2,17 +2,12 @@
 accessibility bus: a game created, opened from the games list by a second
 player, both seated, and the board read as a table without pixels."""
 
-import os
-import shutil
 import sys
-import tempfile
 import unittest
 
 import pyatspi
 
-from atspi_session import Client, Tracker, wait_for
-
-DORVA, TRACKER = os.environ["DORVA_PROGRAM"], os.environ["TRACKER_PROGRAM"]
+from atspi_session import SessionTest, wait_for
 
 
 def seat_button(client, description):
@@ -29,31 +24,10 @@ def seat_button(client, description):
     return wait_for(f"Vybrat ({description})", find, timeout=20)
 
 
-class GameUiTest(unittest.TestCase):
-    def setUp(self):
-        self.folder = tempfile.mkdtemp(prefix="dorva-ui-")
-        self.tracker = Tracker(TRACKER, self.folder)
-        self.clients = []
-
-    def tearDown(self):
-        for client in self.clients:
-            client.stop()
-        self.tracker.stop()
-        shutil.rmtree(self.folder, ignore_errors=True)
-
-    def start_client(self, name):
-        client = Client(DORVA, self.tracker.url, name)
-        self.clients.append(client)
-        return client
-
+class GameUiTest(SessionTest):
     def test_two_players_sit_down_and_read_the_board(self):
-        eva = self.start_client("eva")
-        eva.wait("label", "guest_1", contains=True)
-        jan = self.start_client("jan")
-        jan.wait("label", "guest_2", contains=True)
-
-        eva.type_into(eva.wait("text", "Název hry"), "Vodopád")
-        eva.press(eva.wait("push button", "OK"))
+        eva, jan = self.start_guests("eva", "jan")
+        self.create_game(eva, "Vodopád")
         board = eva.wait("table", "Hrací plocha", timeout=20)
         table = board.queryTable()
         self.assertEqual((table.nRows, table.nColumns), (30, 50))

@@ -1,5 +1,5 @@
-// Google Benchmark under a QApplication: the widget benchmarks need one,
-// offscreen unless the environment names another platform.
+// main() of the benchmarks that draw widgets: one QApplication, offscreen
+// unless the caller names a platform, around Google Benchmark's own run.
 
 #include <benchmark/benchmark.h>
 
@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 int main(int argc, char** argv) {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
