@@ -1,8 +1,25 @@
 #include "lobby/widgets/slot_button.h"
 
 #include <QPainter>
+#include <QStringList>
+#include <algorithm>
 
 namespace dorva {
+
+QStringList FittedLines(const QString& text, QFont& font, int width) {
+    const QStringList lines = QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+    const auto widest = [&lines](const QFontMetrics& metrics) {
+        int w = 0;
+        for (const QString& line : lines) w = std::max(w, metrics.horizontalAdvance(line));
+        return w;
+    };
+    while (widest(QFontMetrics(font)) > width && font.pointSizeF() - 0.5 >= SlotButton::kSmallestPoints)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    const QFontMetrics metrics(font);
+    QStringList shown;
+    for (const QString& line : lines) shown << metrics.elidedText(line, Qt::ElideRight, width);
+    return shown;
+}
 
 SlotButton::SlotButton(const QString& caption, const QColor& normal, QWidget* parent)
     : QPushButton(caption, parent), normal_(normal) {
@@ -46,10 +63,11 @@ void SlotButton::paintEvent(QPaintEvent*) {
 
     const bool darkFace = face.lightness() < 128;
     painter.setPen(isEnabled() ? (darkFace ? Qt::white : Qt::black) : Qt::gray);
-    painter.setFont(font());
     const QRect textArea = r.adjusted(3, 0, -3, 0);
-    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, textArea.width());
-    painter.drawText(textArea, Qt::AlignCenter, shown);
+    QFont fitted = font();
+    const QStringList lines = FittedLines(text(), fitted, textArea.width());
+    painter.setFont(fitted);
+    painter.drawText(textArea, Qt::AlignCenter, lines.join(QLatin1Char('\n')));
     if (hasFocus()) {
         painter.setPen(QPen(darkFace ? Qt::white : Qt::black, 1, Qt::DotLine));
         painter.drawRect(r.adjusted(2, 2, -3, -3));

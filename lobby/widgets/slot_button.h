@@ -5,12 +5,20 @@
 
 #include <QColor>
 #include <QPushButton>
+#include <QStringList>
 
 namespace dorva {
+
+// The caption's lines in a font made small enough for `width`, down to
+// SlotButton::kSmallestPoints; a line still too wide there ends in "…".
+QStringList FittedLines(const QString& text, QFont& font, int width);
 
 class SlotButton : public QPushButton {
     Q_OBJECT
 public:
+    // The smallest size a caption shrinks to before its lines are cut short.
+    static constexpr double kSmallestPoints = 5.5;
+
     SlotButton(const QString& caption, const QColor& normal, QWidget* parent = nullptr);
 
     void SetCaption(const QString& caption);

@@ -223,5 +223,20 @@ TEST_F(WindowSlotsGuiTest, Screen) {
     window.grab().save(QString::fromLocal8Bit(path));
 }
 
+TEST_F(WindowSlotsGuiTest, AGameButtonShowsBothLinesOfItsCaptionWhole) {
+    slots_.ShowGame("11");
+    // Each line is fitted on its own (as one they would be cut after the
+    // name), in a smaller font when a line needs it.
+    const QString caption = QStringLiteral("Večerní_partie (X)\r\n:: jste na tahu, zbývající čas: 58s ::");
+    slots_.SetGameCaption(1, caption);
+    SlotButton* button = slots_.Button(SlotKind::kGame, 1);
+    QFont font = button->font();
+    const QStringList lines = FittedLines(button->text(), font, button->width() - 6);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("Večerní_partie (X)"),
+                                  QStringLiteral(":: jste na tahu, zbývající čas: 58s ::")}));
+    EXPECT_GE(font.pointSizeF(), SlotButton::kSmallestPoints);
+    EXPECT_EQ(button->toolTip(), caption);
+}
+
 }  // namespace
 }  // namespace dorva
