@@ -162,6 +162,12 @@ TEST_F(GameIntegrationTest, TwoPlayersAgreePlayToFiveAndAnOnlookerSeesTheSameBoa
         Find<QPlainTextEdit>(onlooker, "txtChat")->toPlainText().contains(QStringLiteral("Hodně štěstí")))
         << Find<QPlainTextEdit>(onlooker, "txtChat")->toPlainText().toStdString();
     Screen(onlooker, "game-finished.png");
+
+    // Closing her window gives Eva's seat up and frees its slot.
+    Game(eva)->close();
+    EXPECT_TRUE(WaitFor([&] { return eva.WindowSlots().GameCount() == 0; }));
+    EXPECT_TRUE(WaitFor([&] { return Game(jan)->Logic().Kolecka().empty(); }, kTurn)) << tracker.Log();
+    EXPECT_EQ(Find<QLabel>(jan, "lblKolecka")->text(), QStringLiteral("NIKDO"));
 }
 
 }  // namespace
