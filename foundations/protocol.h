@@ -206,7 +206,7 @@ inline constexpr std::string_view kUsersTotal = "LAU";
 // The hand-over of an update between the client and the updater: files in the
 // program folder, the keys of the update's own store "update.dat", and the
 // argument that selects the update path of either program.
-namespace update {
+namespace handover {
 inline constexpr std::string_view kClientProgram = "dorva";
 inline constexpr std::string_view kUpdaterProgram = "updater";
 inline constexpr std::string_view kNewUpdater = "updater.new";  // left by a package for the client to install
@@ -218,7 +218,7 @@ inline constexpr std::string_view kRecord = "update.dat";
 inline constexpr std::string_view kLength = "LENGTH";  // the package's size in bytes
 inline constexpr std::string_view kSignature = "SIG";  // its Ed25519 signature, hex, as the server sent it
 inline constexpr std::string_view kModeArgument = "/n";
-}  // namespace update
+}  // namespace handover
 
 // A task of one window: the command word followed by the window's slot,
 // "POSTMSG" and 12 → "POSTMSG12".

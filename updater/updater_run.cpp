@@ -16,8 +16,6 @@ namespace dorva {
 
 namespace {
 
-namespace names = update;
-
 std::error_code LastError() {
     return {errno, std::generic_category()};
 }
@@ -48,18 +46,18 @@ bool Permanent(const std::error_code& error) {
 
 class Run {
 public:
-    explicit Run(const UpdaterRun& run) : run_(run), store_(File(names::kUpdaterProgram) + ".ddb") {}
+    explicit Run(const UpdaterRun& run) : run_(run), store_(File(handover::kUpdaterProgram) + ".ddb") {}
 
     UpdaterOutcome Main() {
-        const bool install = run_.arguments.size() == 1 && run_.arguments[0] == names::kModeArgument;
+        const bool install = run_.arguments.size() == 1 && run_.arguments[0] == handover::kModeArgument;
         if (!install) {
-            StartClient({std::string(names::kModeArgument)});
+            StartClient({std::string(handover::kModeArgument)});
             return UpdaterOutcome::kRestartedInUpdateMode;
         }
         TakeFreshDownload();
         if (!PackageVerified()) {
             (void)Remove(
-                File(names::kPackage));  // a package left behind is deleted at the client's next start
+                File(handover::kPackage));  // a package left behind is deleted at the client's next start
             StartClient({});
             return UpdaterOutcome::kPackageRefused;
         }
@@ -70,31 +68,32 @@ private:
     std::string File(std::string_view name) const { return PathJoin(run_.folder, name); }
 
     void StartClient(const std::vector<std::string>& arguments) {
-        if (const std::error_code error = run_.start(File(names::kClientProgram), arguments))
+        if (const std::error_code error = run_.start(File(handover::kClientProgram), arguments))
             run_.log("cannot start dorva: " + error.message());
     }
 
     // The client in update mode starts the updater right after its download,
     // under the download's name.
     void TakeFreshDownload() {
-        if (!FileExists(File(names::kDownload))) return;
-        (void)Remove(File(names::kServedName));
-        (void)Remove(File(names::kPackage));
-        if (const std::error_code error = Rename(File(names::kDownload), File(names::kPackage)))
+        if (!FileExists(File(handover::kDownload))) return;
+        (void)Remove(File(handover::kServedName));
+        (void)Remove(File(handover::kPackage));
+        if (const std::error_code error = Rename(File(handover::kDownload), File(handover::kPackage)))
             run_.log("cannot rename update.tmp: " + error.message());
     }
 
     bool PackageVerified() {
-        const std::string record = File(names::kRecord);
-        const double length = ToNumber(store_.DbRead(names::kLength, "0", record));
-        const std::string signature = store_.DbRead(names::kSignature, "", record);
-        const long long size = FileSize(File(names::kPackage));
+        const std::string record = File(handover::kRecord);
+        const std::string lengthText = store_.DbRead(handover::kLength, "0", record);
+        const std::string signature = store_.DbRead(handover::kSignature, "", record);
+        const double length = ToNumber(lengthText);
+        const long long size = FileSize(File(handover::kPackage));
         if (length == 0 || length != static_cast<double>(size)) {
-            run_.log("package refused: " + std::to_string(size) + " bytes where LENGTH says " +
-                     store_.DbRead(names::kLength, "0", record));
+            run_.log("package refused: " + std::to_string(size) + " bytes where LENGTH says " + lengthText);
             return false;
         }
-        const SignatureCheck check = CheckFileSignature(File(names::kPackage), signature, run_.publicKeyHex);
+        const SignatureCheck check =
+            CheckFileSignature(File(handover::kPackage), signature, run_.publicKeyHex);
         if (check != SignatureCheck::kValid) {
             run_.log("package refused: " + std::string(Describe(check)));
             return false;
@@ -103,9 +102,9 @@ private:
     }
 
     UpdaterOutcome Install() {
-        const std::string client = File(names::kClientProgram);
-        const std::string backup = File(names::kBackup);
-        const std::string package = File(names::kPackage);
+        const std::string client = File(handover::kClientProgram);
+        const std::string backup = File(handover::kBackup);
+        const std::string package = File(handover::kPackage);
         (void)Remove(backup);
         // Without a backup the installation still goes on: the package
         // brings a whole client of its own.
@@ -115,7 +114,7 @@ private:
         if (!DeleteClient(client)) {
             // Handed over again at the client's next start. Starting it now
             // is harmless: a copy still running keeps the only instance.
-            (void)Rename(package, File(names::kDownload));
+            (void)Rename(package, File(handover::kDownload));
             StartClient({});
             return UpdaterOutcome::kClientHeld;
         }

@@ -31,8 +31,8 @@ public:
     // "update.dat" as the client's download writes it.
     void WriteRecord(const std::string& length, const std::string& signatureHex) const {
         DbStore store(File("dorva.ddb"));
-        const std::string record = File(update::kRecord);
-        if (store.DbWriteMany({{update::kLength, length}, {update::kSignature, signatureHex}}, record))
+        const std::string record = File(handover::kRecord);
+        if (store.DbWriteMany({{handover::kLength, length}, {handover::kSignature, signatureHex}}, record))
             throw std::runtime_error("cannot write " + record);
     }
 

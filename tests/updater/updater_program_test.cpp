@@ -67,6 +67,7 @@ TEST_F(UpdaterProgram, NoPackageAtAllStartsTheClient) {
 TEST_F(UpdaterProgram, AMissingRecordMeansNoLengthAndThePackageIsDiscarded) {
     folder_.Put("updated.tmp", StandInPackage());
     ExpectRefused(Run({"/n"}));
+    EXPECT_TRUE(folder_.Exists("updater.ddb"));
 }
 
 TEST_F(UpdaterProgram, AForeignRecordIsNoRecord) {
@@ -133,6 +134,9 @@ TEST_F(UpdaterProgram, WithoutAPublicKeyNoPackageEverRuns) {
     folder_.PutSignedPackage("updated.tmp", StandInPackage(), key_);
     // An empty variable leaves the key built in, which is not this test's key.
     ExpectRefused(Run({"/n"}, ""));
+    if (std::string_view(DORVA_UPDATER_BUILT_IN_KEY).empty()) {
+        EXPECT_NE(errors_.find("no public key"), std::string::npos) << errors_;
+    }
 }
 
 TEST_F(UpdaterProgram, APackageThatCannotStartGivesTheClientBack) {

@@ -115,5 +115,16 @@ TEST_F(UpdaterRunTest, APackageThatCannotStartBringsTheOldClientBack) {
               (std::vector<Started>{{folder_.File("updated.tmp"), {}}, {folder_.File("dorva"), {}}}));
 }
 
+TEST_F(UpdaterRunTest, WithoutAPublicKeyNoPackageRuns) {
+    folder_.PutSignedPackage("updated.tmp", "#!/bin/sh\n", key_);
+    folder_.Put("dorva", "old client", 0755);
+    run_.publicKeyHex.clear();
+
+    EXPECT_EQ(RunUpdater(run_), UpdaterOutcome::kPackageRefused);
+    EXPECT_FALSE(folder_.Exists("updated.tmp"));
+    EXPECT_EQ(folder_.Read("dorva"), "old client");
+    EXPECT_EQ(started_, (std::vector<Started>{{folder_.File("dorva"), {}}}));
+}
+
 }  // namespace
 }  // namespace dorva
