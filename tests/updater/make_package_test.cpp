@@ -2,6 +2,7 @@
 // `tracker sign` with a fresh key, installed by the real updater.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -54,6 +55,13 @@ protected:
         folder_.WriteRecord(std::to_string(bytes.size()), signature);
     }
 
+    // The package unpacks into a folder of its own and removes it.
+    void ExpectNothingLeftBehind() const {
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.Path()))
+            EXPECT_NE(entry.path().filename().string().rfind(".update", 0), 0u)
+                << "left behind: " << entry.path();
+    }
+
     const std::string newClient_ =
         "#!/bin/sh\necho \"new dorva $* in $(pwd)\" >> \"$(dirname \"$0\")/started\"\n";
     TempDir build_, keys_, out_;
@@ -96,6 +104,25 @@ TEST_F(MadePackage, AChangedByteOfThePackageIsRefused) {
     EXPECT_EQ(folder_.Read("dorva"), test::StandInClient());
     EXPECT_FALSE(folder_.Exists("updated.tmp"));
     EXPECT_FALSE(folder_.Exists("updater.new"));
+}
+
+TEST_F(MadePackage, AnArchiveThatCannotBeUnpackedBringsTheOldClientBack) {
+    // A release broken after its script, signed all the same.
+    std::string bytes = TempDir::Read(Make());
+    const std::string marker = "__PAYLOAD_BELOW__\n";
+    bytes.resize(bytes.find(marker) + marker.size() + 100);
+    const std::string broken = out_.File("broken.exe");
+    TempDir::Write(broken, bytes);
+    ASSERT_EQ(RunToEnd({test::TrackerProgramPath(), "sign", keys_.File("release.key"), broken}), 0);
+    Downloaded(bytes, Trimmed(TempDir::Read(broken + ".sig")));
+
+    EXPECT_EQ(test::RunUpdaterIn(folder_, {"/n"}, publicKey_, &errors_), 0);
+    EXPECT_EQ(test::WaitForStarts(folder_), std::vector<std::string>{"dorva  in " + folder_.Path()})
+        << errors_;
+    EXPECT_EQ(folder_.Read("dorva"), test::StandInClient());
+    EXPECT_EQ(::access(folder_.File("dorva").c_str(), X_OK), 0);
+    EXPECT_FALSE(folder_.Exists("updater.new"));
+    ExpectNothingLeftBehind();
 }
 
 TEST_F(MadePackage, TheTrackerServesItWithItsSignature) {
