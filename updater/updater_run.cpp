@@ -56,8 +56,8 @@ public:
         }
         TakeFreshDownload();
         if (!PackageVerified()) {
-            (void)Remove(
-                File(handover::kPackage));  // a package left behind is deleted at the client's next start
+            // One that cannot be deleted now is deleted at the client's next start.
+            (void)Remove(File(handover::kPackage));
             StartClient({});
             return UpdaterOutcome::kPackageRefused;
         }
