@@ -203,6 +203,23 @@ inline constexpr std::string_view kUsersDownloaded = "LRU";
 inline constexpr std::string_view kUsersTotal = "LAU";
 }  // namespace setting
 
+// The hand-over of an update between the client and the updater: files in the
+// program folder, the keys of the update's own store "update.dat", and the
+// argument that selects the update path of either program.
+namespace handover {
+inline constexpr std::string_view kClientProgram = "dorva";
+inline constexpr std::string_view kUpdaterProgram = "updater";
+inline constexpr std::string_view kNewUpdater = "updater.new";  // left by a package for the client to install
+inline constexpr std::string_view kBackup = "dorva.old";
+inline constexpr std::string_view kDownload = "update.tmp";    // the package as downloaded
+inline constexpr std::string_view kPackage = "updated.tmp";    // the package handed to the updater
+inline constexpr std::string_view kServedName = "update.exe";  // a package kept under its download name
+inline constexpr std::string_view kRecord = "update.dat";
+inline constexpr std::string_view kLength = "LENGTH";  // the package's size in bytes
+inline constexpr std::string_view kSignature = "SIG";  // its Ed25519 signature, hex, as the server sent it
+inline constexpr std::string_view kModeArgument = "/n";
+}  // namespace handover
+
 // A task of one window: the command word followed by the window's slot,
 // "POSTMSG" and 12 → "POSTMSG12".
 std::string SlotTaskName(std::string_view word, int slot);
