@@ -45,7 +45,6 @@ frmToolTip::frmToolTip(TimerFactory& timers)
 void frmToolTip::SetCaption(const QString& caption) {
     lblTitle_->setText(caption);
     // A screen reader names the note after the program, as its title line does.
-    setWindowTitle(caption);
     setAccessibleName(caption);
     FitToTexts();
 }

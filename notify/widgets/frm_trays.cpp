@@ -1,6 +1,8 @@
 #include "notify/widgets/frm_trays.h"
 
+#include <QApplication>
 #include <QCursor>
+#include <QEvent>
 #include <QIcon>
 #include <QStringList>
 #include <QSystemTrayIcon>
@@ -37,9 +39,11 @@ frmTrays::~frmTrays() = default;
 void frmTrays::AddTray() {
     entry_->show();
     hover_.SetWatching(true);
+    qApp->installEventFilter(this);
 }
 
 void frmTrays::ClearTray() {
+    qApp->removeEventFilter(this);
     hover_.SetWatching(false);
     note_->Note().Hide();
     entry_->hide();
@@ -73,6 +77,14 @@ bool frmTrays::Flashing() const {
 
 bool frmTrays::Available() const {
     return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+bool frmTrays::eventFilter(QObject* watched, QEvent* event) {
+    // Where the icon's place is known the note comes up on a rest over it;
+    // the toolkit's own tooltip with the same text would cover it. The
+    // tooltip stays set for screen readers.
+    return event->type() == QEvent::ToolTip && watched->inherits("QSystemTrayIconSys") &&
+           IconArea().isValid();
 }
 
 void frmTrays::ShowPicture(TrayPicture picture) {

@@ -45,6 +45,9 @@ public:
     frmToolTip& ToolTip() { return *note_; }
     QSystemTrayIcon& Entry() { return *entry_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void ShowPicture(TrayPicture picture);
     QRect IconArea() const;
