@@ -34,7 +34,10 @@ frmTrays::frmTrays(TimerFactory& timers, std::function<bool()> userKnown, std::f
                      });
 }
 
-frmTrays::~frmTrays() = default;
+frmTrays::~frmTrays() {
+    // The application outlives the tray: no event may reach a tray half gone.
+    if (qApp != nullptr) qApp->removeEventFilter(this);
+}
 
 void frmTrays::AddTray() {
     entry_->show();
