@@ -64,12 +64,22 @@ Client::Client(ClientOptions options)
     slotHooks.showError = [this](const QString& text) { window_->ShowError(text); };
     slotHooks.away = [this] { return window_->Away(); };
     slotHooks.chatOpened = [this] { lobby_->ChatWindowOpened(); };
+    slotHooks.trayFlash = [this](bool on) {
+        if (tray_) tray_->Flash(on);
+    };
+    slotHooks.trayFlashing = [this] { return tray_ && tray_->Flashing(); };
     windowSlots_ = std::make_unique<WindowSlotsWidgets>(
         window.Slots(), timers_, std::move(slotHooks), [this](int slot, const std::string& gameId) {
             return new frmGamePattern(slot, gameId, *gameHost_, timers_);
         });
 
     session_ = std::make_unique<UserData>(window);
+    tray_ = std::make_unique<frmTrays>(
+        timers_, [this] { return !session_->GetUserName().empty(); },
+        [this] {
+            window_->SetWindowState(WindowState::Normal);
+            window_->ShowWindow();
+        });
     queue_ = std::make_unique<TaskQueue>(options_.serverUrl, *session_, clock_);
     directory_ = std::make_unique<UserDirectory>(
         settings_, PathJoin(options_.programFolder, setting::kDirectoryFile), *queue_, *session_, timers_);
@@ -81,10 +91,10 @@ Client::Client(ClientOptions options)
     QObject::connect(players_, &OnlineList::ChatRequested, players_,
                      [this](const std::string& user) { windowSlots_->ShowChat(user, true); });
     const ClientPorts ports{window,    window,  window,      window,  window, *windowSlots_,
-                            *players_, *games_, *directory_, update_, tray_,  *process_};
+                            *players_, *games_, *directory_, update_, *tray_, *process_};
 
     lobby_ = std::make_unique<LobbyRefresh>(*queue_, *session_, clock_, timers_, window, window,
-                                            *windowSlots_, *players_, tray_);
+                                            *windowSlots_, *players_, *tray_);
     dispatcher_ = std::make_unique<Dispatcher>(*queue_, measures_, *session_, *lobby_, ports, settings_,
                                                timers_, ProductSite(options_.serverUrl));
     executor_ = std::make_unique<TaskExecutor>(*queue_, transfer_, timers_, clock_, measures_, *dispatcher_,
@@ -96,7 +106,7 @@ Client::Client(ClientOptions options)
         [this](std::string cipher) { lifecycle_->SetPasswordCipher(std::move(cipher)); });
     gameHost_ =
         std::make_unique<ClientGameHost>(*session_, *queue_, *windowSlots_, window, sound_, *dispatcher_);
-    away_ = std::make_unique<AwayMode>(window, window, *windowSlots_, tray_, *lobby_, update_);
+    away_ = std::make_unique<AwayMode>(window, window, *windowSlots_, *tray_, *lobby_, update_);
     // Back from away: the chat bar is laid out again and its flags flash on.
     away_->sortMsgButtons = [this] {
         windowSlots_->Slots().SortMsgButtons();
@@ -126,7 +136,7 @@ void Client::WireWindow() {
     steps.releaseInstance = [this] { process_->ReleaseInstance(); };
     steps.restartUnderWay = [this] { return lifecycle_->Restart() == 1; };
     steps.departure = [this] { lifecycle_->Departure(); };
-    steps.clearTray = [this] { tray_.ClearTray(); };
+    steps.clearTray = [this] { tray_->ClearTray(); };
     window_->SetCloseSteps(std::move(steps));
 
     frmH* window = window_.get();

@@ -26,6 +26,7 @@
 #include "lobby/widgets/frm_send.h"
 #include "lobby/widgets/online_list.h"
 #include "lobby/widgets/window_slots_widgets.h"
+#include "notify/widgets/frm_trays.h"
 #include "platform/http_transfer.h"
 #include "platform/sound_player.h"
 #include "platform/timer.h"
@@ -67,6 +68,7 @@ public:
     LobbyRefresh& Lobby() { return *lobby_; }
     WindowSlotsWidgets& WindowSlots() { return *windowSlots_; }
     AwayMode& Away() { return *away_; }
+    frmTrays& Tray() { return *tray_; }
     const TaskExecutor& Executor() const { return *executor_; }
     ClientLifecycle& Lifecycle() { return *lifecycle_; }
     const ProcessControl& Process() const { return *process_; }
@@ -93,7 +95,7 @@ private:
     OnlineList* players_ = nullptr;  // owned by the window
     std::unique_ptr<GamesListWindows> games_;
     NullUpdate update_;
-    NullTray tray_;
+    std::unique_ptr<frmTrays> tray_;
 
     std::unique_ptr<UserData> session_;
     std::unique_ptr<TaskQueue> queue_;

@@ -139,6 +139,8 @@ public:
     void SetNoteCaption(const QString&) override {}
     void HideNote() override {}
     void SetIcon(TrayPicture) override {}
+    void Flash(bool) override {}
+    bool Flashing() const override { return false; }
     bool Available() const override { return false; }
 };
 

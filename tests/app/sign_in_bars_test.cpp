@@ -234,7 +234,7 @@ TEST_F(ClientWiringTest, MinimisingGoesAwayAndSignOutAsksForTheGuest) {
     window.show();
     window.setWindowState(Qt::WindowMinimized);
     EXPECT_TRUE(window.Away());
-    // No tray icon yet: the window stays in the task bar.
+    // No notification area offscreen: the window stays in the task bar.
     EXPECT_TRUE(window.isVisible());
     window.setWindowState(Qt::WindowNoState);
     EXPECT_FALSE(window.Away());

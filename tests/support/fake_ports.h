@@ -263,9 +263,15 @@ public:
     void SetIcon(TrayPicture picture) override {
         log.Add(picture == TrayPicture::kAway ? "SetIcon:away" : "SetIcon:normal");
     }
+    void Flash(bool on) override {
+        log.Add(on ? "Flash:on" : "Flash:off");
+        flashing = on;
+    }
+    bool Flashing() const override { return flashing; }
     bool Available() const override { return available; }
     PortLog& log;
     bool available = true;
+    bool flashing = false;
 };
 
 class FakeProcess : public ProcessPort {
