@@ -7,10 +7,13 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <cstdlib>
 
 #include "chat/history_file.h"
 #include "foundations/files.h"
 #include "foundations/helpers.h"
+#include "foundations/windows1250.h"
 #include "tests/chat/fake_chat_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -121,6 +124,34 @@ TEST_F(FrmChatPatternTest, LayoutAndTheSmallestSize) {
     EXPECT_EQ(button.left(), input.right() + 2);
     EXPECT_EQ(button.top(), input.top());
     EXPECT_EQ(window.SendButton().text(), QStringLiteral("Odeslat"));
+}
+
+// A picture of a conversation, written where DORVA_SCREEN names.
+TEST_F(FrmChatPatternTest, Screen) {
+    const char* path = std::getenv("DORVA_SCREEN");
+    if (path == nullptr) GTEST_SKIP();
+    QMdiArea area;
+    area.resize(500, 320);
+    auto& window = *new frmChatPattern(1, "Zeda.Dizar", host);
+    area.addSubWindow(&window);
+    window.setGeometry(8, 8, 470, 290);
+    area.show();
+    window.show();
+    for (int n = 1; n <= 14; ++n)
+        window.AddMsg(n % 2 ? "Zeda.Dizar" : "jan",
+                      "Zdravim " + std::to_string(n) + " (13.12. 19:" + std::to_string(40 + n) + ")",
+                      n % 2 ? std::nullopt : std::optional<Colour>(kOwnMessageColour));
+    window.AddMsg("Zeda.Dizar", Utf8ToCp1250("Ahoj, dáš si partii? (13.12. 20:14)"), std::nullopt);
+    window.AddMsg("jan", Utf8ToCp1250("Jasně, jen dohraju tuhle. (13.12. 20:15)"), kOwnMessageColour);
+    window.AddMsg(
+        "Zeda.Dizar",
+        Utf8ToCp1250("Super. Mimochodem, včera jsem zkoušel tu novou obranu proti otevřené trojce, "
+                     "o které jsme mluvili, a funguje překvapivě dobře, když soupeř začne na okraji "
+                     "desky a nehlídá si diagonály. (13.12. 20:16)"),
+        std::nullopt);
+    window.AddMsg("jan", Utf8ToCp1250("To musím vidět! Založ hru. (13.12. 20:17)"), kOwnMessageColour);
+    window.Input().setText(QStringLiteral("Už jdu"));
+    area.grab().save(QString::fromLocal8Bit(path));
 }
 
 }  // namespace
