@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -39,9 +40,12 @@ char LowerCp1250(char c) {
     return static_cast<char>(table[static_cast<unsigned char>(c)]);
 }
 
-std::string Slurp(const std::string& path, bool& exists) {
+// The file's bytes; `readable` is false when it exists but cannot be read.
+std::string Slurp(const std::string& path, bool& exists, bool& readable) {
+    std::error_code ignored;
+    exists = std::filesystem::exists(path, ignored);
     std::ifstream in(path, std::ios::binary);
-    exists = static_cast<bool>(in);
+    readable = static_cast<bool>(in);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -88,9 +92,12 @@ std::string HistoryFile::Record(std::string_view from, std::string_view to, std:
 
 HistoryFile::Read HistoryFile::ReadFile() const {
     bool exists = false;
-    const std::string data = Slurp(path_, exists);
+    bool readable = false;
+    const std::string data = Slurp(path_, exists, readable);
     Read read;
-    if (!exists || data.empty()) return read;
+    // A file that is there but cannot be read is kept like a damaged one.
+    read.damaged = exists && !readable;
+    if (!readable || data.empty()) return read;
 
     // The body as far as the file holds it; a foreign file is searched whole.
     std::string_view body = data;

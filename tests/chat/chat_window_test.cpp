@@ -134,6 +134,13 @@ TEST_F(ChatWindowTest, TextStartsAfterTheNameAndWrapsWithinTheItem) {
     EXPECT_EQ(lines.join(QString()), indent + text);
 }
 
+TEST_F(ChatWindowTest, ControlCharactersDrawAsSpaces) {
+    view.resize(300, 200);
+    view.AddMsg(QStringLiteral("eva"), QStringLiteral("první\r\ndruhý\tkonec"));
+    const QString shown = view.Item(1).LineTexts(view.ItemRect(1).width()).join(QString());
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("první  druhý konec"))) << shown.toStdString();
+}
+
 TEST_F(ChatWindowTest, HugeMessagesAndTinyItemsWrapEndAndStayReachable) {
     view.resize(300, 200);
     view.AddMsg(QStringLiteral("eva"), QStringLiteral("předtím"));

@@ -102,6 +102,9 @@ TEST_F(FrmChatPatternTest, KeysTypedIntoTheViewGoToTheInputLine) {
     EXPECT_EQ(window.focusWidget(), &window.Input());
     Press(window.View().CopyBox(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(window.Input().text(), QStringLiteral("xAa"));
+    window.View().setFocus();
+    Press(window.View(), Qt::Key_Shift, Qt::ShiftModifier);
+    EXPECT_EQ(window.focusWidget(), &window.View()) << "Shift alone types nothing and stays";
 }
 
 TEST_F(FrmChatPatternTest, LayoutAndTheSmallestSize) {
