@@ -13,7 +13,8 @@ namespace dorva::bench {
 namespace {
 
 QString Words(int characters) {
-    const QString words = QStringLiteral("Ahoj, jak se máš? Dnes jsem vyhrál tři hry za sebou a jednu prohrál. ");
+    const QString words =
+        QStringLiteral("Ahoj, jak se máš? Dnes jsem vyhrál tři hry za sebou a jednu prohrál. ");
     QString text;
     while (text.size() < characters) text += words;
     text.truncate(characters);
