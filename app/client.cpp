@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "chat/widgets/frm_chat_pattern.h"
 #include "foundations/helpers.h"
 #include "foundations/protocol.h"
 #include "foundations/tag_record.h"
@@ -69,9 +70,11 @@ Client::Client(ClientOptions options)
     };
     slotHooks.trayFlashing = [this] { return tray_ && tray_->Flashing(); };
     windowSlots_ = std::make_unique<WindowSlotsWidgets>(
-        window.Slots(), timers_, std::move(slotHooks), [this](int slot, const std::string& gameId) {
+        window.Slots(), timers_, std::move(slotHooks),
+        [this](int slot, const std::string& gameId) {
             return new frmGamePattern(slot, gameId, *gameHost_, timers_);
-        });
+        },
+        [this](int slot, const std::string& user) { return new frmChatPattern(slot, user, *chatHost_); });
 
     session_ = std::make_unique<UserData>(window);
     tray_ = std::make_unique<frmTrays>(
@@ -106,6 +109,7 @@ Client::Client(ClientOptions options)
         [this](std::string cipher) { lifecycle_->SetPasswordCipher(std::move(cipher)); });
     gameHost_ =
         std::make_unique<ClientGameHost>(*session_, *queue_, *windowSlots_, window, sound_, *dispatcher_);
+    chatHost_ = std::make_unique<ClientChatHost>(*session_, *queue_, options_.programFolder);
     away_ = std::make_unique<AwayMode>(window, window, *windowSlots_, *tray_, *lobby_, update_);
     // Back from away: the chat bar is laid out again and its flags flash on.
     away_->sortMsgButtons = [this] {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/chat_host.h"
 #include "app/game_host.h"
 #include "app/games_list_port.h"
 #include "app/null_windows.h"
@@ -109,6 +110,7 @@ private:
     std::unique_ptr<UserDirectory> directory_;
     std::unique_ptr<frmSend> sendDialog_;
     std::unique_ptr<ClientGameHost> gameHost_;
+    std::unique_ptr<ClientChatHost> chatHost_;
 };
 
 }  // namespace dorva

@@ -18,6 +18,7 @@
 #include "app/client.h"
 #include "lobby/new_game.h"
 #include "tests/support/qt_wait.h"
+#include "tests/support/real_client.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tracker_process.h"
 
@@ -60,13 +61,9 @@ int main(int argc, char** argv) {
     dorva::test::TrackerProcess tracker;
     tracker.Start();
     dorva::test::TempDir folder;
-    dorva::ClientOptions options;
-    options.programFolder = folder.Path();
-    options.serverUrl = tracker.BaseUrl() + "/tracker.php";
-    options.endProgram = [] {};
-    dorva::Client client(std::move(options));
+    dorva::Client client(dorva::test::RealClientOptions(tracker, folder));
     client.Start({});
-    if (!WaitFor([&] { return !client.Session().GetUserName().empty(); }, 15000)) {
+    if (!WaitFor([&] { return dorva::test::Entered(client); }, 15000)) {
         std::fprintf(stderr, "game_window_cost: the client did not enter\n");
         return 1;
     }

@@ -67,10 +67,9 @@ GameSlotWindow::GameSlotWindow(int slot, std::string gameId, QWidget* parent)
     resize(kWidth, kHeight);
 }
 
-frmChatPattern::frmChatPattern(int slot, std::string user, QWidget* parent)
-    : SlotWindow(slot, QStringLiteral("Soukromý chat - ") + ToQString(user), parent),
-      chatUser_(std::move(user)) {
-    setWindowTitle(QStringLiteral("Soukromý chat - ") + ToQString(chatUser_));
+ChatSlotWindow::ChatSlotWindow(int slot, const std::string& user, QWidget* parent)
+    : SlotWindow(slot, QStringLiteral("Soukromý chat - ") + ToQString(user), parent) {
+    setWindowTitle(QStringLiteral("Soukromý chat - ") + ToQString(user));
     setWindowIcon(SlotIcon(false));
     setMinimumSize(kMinWidth, kMinHeight);
     resize(kMinWidth + 60, kMinHeight + 20);

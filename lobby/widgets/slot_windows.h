@@ -1,7 +1,7 @@
 #pragma once
 // The child windows that live in the main window's slots: a game window
-// (frmGamePattern, made by the game subsystem) or frmChatPattern for a
-// private chat. Each knows its slot (`MyIndex`) and what it shows (`GameID`
+// (frmGamePattern, made by the game subsystem) or a private chat window
+// (frmChatPattern, made by the chat subsystem). Each knows its slot (`MyIndex`) and what it shows (`GameID`
 // or `ChatUser`) and says when it closes, so the main window frees the slot.
 
 #include <QMdiSubWindow>
@@ -54,23 +54,22 @@ private:
 // Makes the window of a game in a slot, not yet shown.
 using GameWindowMaker = std::function<GameSlotWindow*(int slot, const std::string& gameId)>;
 
-class frmChatPattern final : public SlotWindow, public ChatPort {
+// A private chat window as the slots know it; the chat subsystem fills it.
+class ChatSlotWindow : public SlotWindow, public ChatPort {
     Q_OBJECT
 public:
+    // The window is never smaller.
     static constexpr int kMinWidth = 400;
     static constexpr int kMinHeight = 300;
 
-    frmChatPattern(int slot, std::string user, QWidget* parent = nullptr);
+    // The partner, exactly as the window was opened for.
+    virtual const std::string& ChatUser() const = 0;
 
-    const std::string& ChatUser() const { return chatUser_; }
-
-    void AddMsg(const std::string&, const std::string&, std::optional<Colour>) override {}
-    void AddToHistory(const std::string&, const std::string&, const std::string&) override {}
-    void ClearInput() override {}
-    void EnableInput() override {}
-
-private:
-    std::string chatUser_;
+protected:
+    ChatSlotWindow(int slot, const std::string& user, QWidget* parent);
 };
+
+// Makes the chat window of a slot for a partner, not yet shown.
+using ChatWindowMaker = std::function<ChatSlotWindow*(int slot, const std::string& user)>;
 
 }  // namespace dorva

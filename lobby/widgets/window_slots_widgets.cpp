@@ -5,8 +5,11 @@
 namespace dorva {
 
 WindowSlotsWidgets::WindowSlotsWidgets(const SlotsFrame& frame, TimerFactory& timers, SlotsHooks hooks,
-                                       GameWindowMaker makeGame)
-    : frame_(frame), makeGame_(std::move(makeGame)), slots_(timers, *this, std::move(hooks)) {
+                                       GameWindowMaker makeGame, ChatWindowMaker makeChat)
+    : frame_(frame),
+      makeGame_(std::move(makeGame)),
+      makeChat_(std::move(makeChat)),
+      slots_(timers, *this, std::move(hooks)) {
     // "Soukromé zprávy" names a chat window by its partner; its activation
     // stops that button's flashing as a click on the button would.
     connect(frame_.area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
@@ -30,9 +33,9 @@ GameSlotWindow* WindowSlotsWidgets::GameForm(int slot) {
     return entry != nullptr ? static_cast<GameSlotWindow*>(entry->window.data()) : nullptr;
 }
 
-frmChatPattern* WindowSlotsWidgets::ChatForm(int slot) {
+ChatSlotWindow* WindowSlotsWidgets::ChatForm(int slot) {
     Entry* entry = EntryOf(SlotKind::kChat, slot);
-    return entry != nullptr ? static_cast<frmChatPattern*>(entry->window.data()) : nullptr;
+    return entry != nullptr ? static_cast<ChatSlotWindow*>(entry->window.data()) : nullptr;
 }
 
 SlotButton* WindowSlotsWidgets::Button(SlotKind kind, int slot) {
@@ -71,7 +74,7 @@ void WindowSlotsWidgets::OpenChat(int slot, const std::string& user) {
     frame_.mnuCara->setVisible(true);
     // Shown when the user first turns to it (its button, its menu item, or
     // being opened on purpose), so a message never takes the focus away.
-    Open(SlotKind::kChat, slot, name, name, new frmChatPattern(slot, user));
+    Open(SlotKind::kChat, slot, name, name, makeChat_(slot, user));
 }
 
 void WindowSlotsWidgets::Open(SlotKind kind, int slot, const QString& caption, const QString& item,

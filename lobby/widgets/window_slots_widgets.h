@@ -25,7 +25,7 @@ public:
 
     // The frame's widgets must outlive this object.
     WindowSlotsWidgets(const SlotsFrame& frame, TimerFactory& timers, SlotsHooks hooks,
-                       GameWindowMaker makeGame);
+                       GameWindowMaker makeGame, ChatWindowMaker makeChat);
 
     int ShowChat(const std::string& user, bool forced) override { return slots_.ShowChat(user, forced); }
     void ShowGame(const std::string& gameId) override { slots_.ShowGame(gameId); }
@@ -36,7 +36,7 @@ public:
     WindowSlots& Slots() { return slots_; }
     // The slot's window, button and menu item; nullptr when the slot is free.
     GameSlotWindow* GameForm(int slot);
-    frmChatPattern* ChatForm(int slot);
+    ChatSlotWindow* ChatForm(int slot);
     SlotButton* Button(SlotKind kind, int slot);
     QAction* MenuItem(SlotKind kind, int slot);
     // The game window's button caption and its menu item's text.
@@ -65,6 +65,7 @@ private:
 
     SlotsFrame frame_;
     GameWindowMaker makeGame_;
+    ChatWindowMaker makeChat_;
     WindowSlots slots_;
     std::array<Entry, WindowSlots::kGameLimit> games_;
     std::array<Entry, WindowSlots::kChatLimit> chats_;

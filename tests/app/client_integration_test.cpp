@@ -15,6 +15,7 @@
 #include "lobby/widgets/online_list.h"
 #include "tests/support/frm_h_probe.h"
 #include "tests/support/qt_wait.h"
+#include "tests/support/real_client.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tracker_process.h"
 
@@ -41,13 +42,10 @@ protected:
     std::unique_ptr<Client> MakeClient() { return MakeClientIn(folder); }
     std::unique_ptr<Client> MakeClientIn(const test::TempDir& programFolder) {
         ended = false;
-        ClientOptions options;
-        options.programFolder = programFolder.Path();
-        options.serverUrl = tracker.BaseUrl() + "/tracker.php";
-        options.endProgram = [this] { ended = true; };
-        return std::make_unique<Client>(std::move(options));
+        return std::make_unique<Client>(
+            test::RealClientOptions(tracker, programFolder, [this] { ended = true; }));
     }
-    static bool Entered(Client& client) { return !client.Session().GetUserName().empty(); }
+    static bool Entered(Client& client) { return test::Entered(client); }
     // The tracker and two clients, each in a program folder of its own, both
     // entered (a failed entry fails the test at the caller's ASSERT).
     void StartTwoClients() {

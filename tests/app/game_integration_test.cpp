@@ -20,6 +20,7 @@
 #include "game/widgets/game_window_widgets.h"
 #include "tests/support/frm_h_probe.h"
 #include "tests/support/qt_wait.h"
+#include "tests/support/real_client.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tracker_process.h"
 
@@ -38,16 +39,11 @@ protected:
     void SetUp() override {
         tracker.Start();
         for (std::size_t i = 0; i < clients.size(); ++i) {
-            ClientOptions options;
-            options.programFolder = folders[i].Path();
-            options.serverUrl = tracker.BaseUrl() + "/tracker.php";
-            options.endProgram = [] {};
-            clients[i] = std::make_unique<Client>(std::move(options));
+            clients[i] = std::make_unique<Client>(test::RealClientOptions(tracker, folders[i]));
             clients[i]->Start({});
         }
         for (auto& client : clients)
-            ASSERT_TRUE(WaitFor([&] { return !client->Session().GetUserName().empty(); }, kEntry))
-                << tracker.Log();
+            ASSERT_TRUE(WaitFor([&] { return test::Entered(*client); }, kEntry)) << tracker.Log();
     }
 
     static frmGamePattern* Game(Client& client) {

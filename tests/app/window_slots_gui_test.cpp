@@ -11,6 +11,7 @@
 
 #include "lobby/widgets/frm_h.h"
 #include "lobby/widgets/window_slots_widgets.h"
+#include "tests/support/blank_chat_window.h"
 #include "tests/support/blank_game_window.h"
 #include "tests/support/frm_h_probe.h"
 #include "tests/support/manual_scheduler.h"
@@ -53,7 +54,7 @@ protected:
     frmH window{sched};
     frmHProbe probe{window};
     const frmHProbe::Controls& c = probe.Widgets();
-    WindowSlotsWidgets slots_{window.Slots(), sched, Hooks(), test::BlankGames()};
+    WindowSlotsWidgets slots_{window.Slots(), sched, Hooks(), test::BlankGames(), test::BlankChats()};
     WindowSlots& logic = slots_.Slots();
 };
 
@@ -78,7 +79,7 @@ TEST_F(WindowSlotsGuiTest, ClosingAChildWindowFreesItsSlot) {
     EXPECT_EQ(slots_.GameForm(1)->GameID(), "13");
 
     EXPECT_EQ(slots_.ShowChat("Zeda.Dizar", true), 1);
-    frmChatPattern* chat = slots_.ChatForm(1);
+    ChatSlotWindow* chat = slots_.ChatForm(1);
     ASSERT_NE(chat, nullptr);
     EXPECT_EQ(chat->ChatUser(), "Zeda.Dizar");
     EXPECT_EQ(chat->windowTitle(), QStringLiteral("Soukromý chat - Zeda.Dizar"));
