@@ -280,6 +280,13 @@ void OnlineList::mousePressEvent(QMouseEvent* event) {
     if (!result.chatWith.empty()) emit ChatRequested(result.chatWith);
 }
 
+void OnlineList::PressAccessibleRow(int index) {
+    const QPoint envelope = RowRect(index + 1).topLeft() + QPoint(ol::kEnvelopeLeft + 1, ol::kEnvelopeTop + 1);
+    const ClickResult result = model_.Click(envelope.x(), envelope.y() - ListTop());
+    SetMarker(result.selected ? model_.OLSelected() : 0);
+    if (!result.chatWith.empty()) emit ChatRequested(result.chatWith);
+}
+
 void OnlineList::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     if (!OverList(pos)) {

@@ -50,6 +50,9 @@ public:
     QString AccessibleRowText(int index, QAccessible::Text text) const override;
     QRect AccessibleRowRect(int index) const override { return RowRect(index + 1); }
     bool AccessibleRowSelected(int index) const override { return markerRow_ == index + 1; }
+    // A row's press is a click on its envelope: the chat with that player.
+    bool AccessibleRowsPressable() const override { return true; }
+    void PressAccessibleRow(int index) override;
 
 signals:
     // The envelope of someone else's row was clicked: open a private chat.

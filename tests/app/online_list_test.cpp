@@ -213,6 +213,15 @@ TEST_F(OnlineListGui, EnvelopeAsksForAChatExceptOnTheOwnRow) {
     // A right click does nothing.
     Mouse(QEvent::MouseButtonPress, {8, kRow + 20}, Qt::RightButton);
     EXPECT_EQ(chats.size(), 1u);
+
+    // A screen reader presses the row: its envelope, never on the own row.
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&list);
+    for (int row : {1, 0}) {
+        QAccessibleActionInterface* action = iface->child(row)->actionInterface();
+        ASSERT_NE(action, nullptr);
+        action->doAction(QAccessibleActionInterface::pressAction());
+    }
+    EXPECT_EQ(chats, (std::vector<std::string>{"petr", "petr"}));
 }
 
 TEST_F(OnlineListGui, HoverFrameAndTooltipsFollowThePointer) {
