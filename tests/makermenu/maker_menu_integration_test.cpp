@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QSettings>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <filesystem>
 
 #include "app/client.h"
@@ -77,6 +79,50 @@ TEST(MakerMenuIntegration, TheClientsMenuListsTheTrackersPrograms) {
     const test::HttpResult answer = tracker.Get(page.substr(tracker.BaseUrl().size()));
     EXPECT_EQ(answer.status, 200);
     EXPECT_NE(answer.body.find("Dorvalky"), std::string::npos);
+}
+
+// The maker's host sees the user agent of the maker's programs and is asked
+// past every cache.
+TEST(MakerMenuIntegration, AsksTheHostWithTheUserAgentAndNoCache) {
+    QTcpServer host;
+    ASSERT_TRUE(host.listen(QHostAddress::LocalHost, 0));
+    QByteArray request;
+    QObject::connect(&host, &QTcpServer::newConnection, &host, [&] {
+        QTcpSocket* socket = host.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [&request, socket] {
+            request += socket->readAll();
+            if (!request.contains("\r\n\r\n")) return;
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 12\r\nConnection: close\r\n\r\n<CNT>0</CNT>");
+            socket->disconnectFromHost();
+        });
+    });
+
+    test::TempDir folder;
+    ClientOptions options;
+    options.programFolder = folder.Path();
+    options.serverUrl = "http://127.0.0.1:9/tracker.php";
+    options.makerUrl = "http://127.0.0.1:" + std::to_string(host.serverPort());
+    Client client(std::move(options));
+    auto* control = client.Window().findChild<ZelvarSoft*>();
+    ASSERT_NE(control, nullptr);
+    control->ShowMenu(QPoint(0, 0));
+    ASSERT_TRUE(test::WaitFor([&] { return client.Maker().Loaded(); }, 10000));
+
+    const QString head = QString::fromLatin1(request).toLower();
+    EXPECT_TRUE(
+        head.startsWith(QStringLiteral("get /zelvarsoft.php?a=l&pr=dorvalky_online&ver=000200040003&0.")))
+        << head.toStdString();
+    EXPECT_TRUE(head.contains(QStringLiteral("\r\nuser-agent: api-guide test program\r\n")))
+        << head.toStdString();
+    EXPECT_TRUE(head.contains(QStringLiteral("\r\ncache-control: no-cache\r\n")));
+    EXPECT_TRUE(head.contains(QStringLiteral("\r\npragma: no-cache\r\n")));
+    const QStringList shown = [&] {
+        QStringList texts;
+        for (QAction* action : control->Menu()->actions())
+            if (action->isVisible() && !action->isSeparator()) texts << action->text();
+        return texts;
+    }();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Zelvar Software ®"), QStringLiteral("(Žádné programy)")}));
 }
 
 }  // namespace

@@ -109,6 +109,7 @@ TEST_F(ZelvarSoftTest, ShowsTheProgramsWithMarksAndNotes) {
     if (const char* shot = std::getenv("DORVA_MAKER_MENU_SHOT")) {
         control.Menu()->adjustSize();
         control.Menu()->grab().save(QString::fromLocal8Bit(shot));
+        control.grab().scaled(240, 64).save(QString::fromLocal8Bit(shot) + QStringLiteral(".control.png"));
     }
 
     // Choosing opens the page and leaves the mark as it was.
