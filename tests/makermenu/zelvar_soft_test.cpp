@@ -57,8 +57,8 @@ protected:
         std::vector<Line> lines;
         for (QAction* action : control.Menu()->actions()) {
             if (!action->isVisible()) continue;
-            lines.push_back({action->isSeparator() ? kSeparator : action->text(),
-                             action->isChecked(), action->isEnabled()});
+            lines.push_back({action->isSeparator() ? kSeparator : action->text(), action->isChecked(),
+                             action->isEnabled()});
         }
         return lines;
     }
@@ -95,8 +95,8 @@ TEST_F(ZelvarSoftTest, ShowsTheProgramsWithMarksAndNotes) {
         30));
     Click();
     EXPECT_TRUE(control.Menu()->isVisible());
-    EXPECT_EQ(Shown(),
-              (std::vector<Line>{{kTitle, false, true}, {kSeparator, false, true}, {kLoading, false, false}}));
+    EXPECT_EQ(Shown(), (std::vector<Line>{
+                           {kTitle, false, true}, {kSeparator, false, true}, {kLoading, false, false}}));
 
     sched.Advance(100);
     const QString newer = QStringLiteral("Hra (existuje NOVĚJŠÍ VERZE, klikněte sem...)");
@@ -106,10 +106,9 @@ TEST_F(ZelvarSoftTest, ShowsTheProgramsWithMarksAndNotes) {
                                           {QStringLiteral("Kreslení && barvy"), true, true},
                                           {QStringLiteral("Počasí"), false, true}}));
 
-    if (const char* shot = std::getenv("DORVA_MAKER_MENU_SHOT")) {
+    if (const char* screens = std::getenv("DORVA_SCREEN_DIR")) {
         control.Menu()->adjustSize();
-        control.Menu()->grab().save(QString::fromLocal8Bit(shot));
-        control.grab().scaled(240, 64).save(QString::fromLocal8Bit(shot) + QStringLiteral(".control.png"));
+        control.Menu()->grab().save(QString::fromLocal8Bit(screens) + QStringLiteral("/maker-menu.png"));
     }
 
     // Choosing opens the page and leaves the mark as it was.
