@@ -66,10 +66,10 @@ public:
     // The list has been loaded (or has failed): the menu shows it.
     std::function<void()> onLoaded;
 
-    // The address of the list (with a fresh random part each time).
-    std::string ListUrl();
-
 private:
+    // The address of the list, with a fresh random part each time so that
+    // no cache on the way answers.
+    std::string ListUrl();
     void Tick();
     void Finish(const std::string& reply);
     MakerProgramItem ItemOf(const std::string& entry, int index);
