@@ -1,13 +1,17 @@
 #include "app/client.h"
 
+#include <QDesktopServices>
 #include <system_error>
 
 #include "chat/widgets/frm_chat_pattern.h"
 #include "foundations/helpers.h"
 #include "foundations/protocol.h"
+#include "foundations/release_version.h"
 #include "foundations/tag_record.h"
 #include "game/widgets/frm_game_pattern.h"
 #include "lobby/new_game.h"
+#include "makermenu/widgets/qt_maker_settings.h"
+#include "makermenu/widgets/zelvar_soft.h"
 #include "platform/build_settings.h"
 #include "platform/qt_http_transfer.h"
 #include "platform/qt_timer.h"
@@ -55,6 +59,7 @@ Client::Client(ClientOptions options)
       settings_(PathJoin(options_.programFolder, "dorva.ddb")),
       sound_(options_.programFolder) {
     window_ = std::make_unique<frmH>(timers_);
+    PlaceMakerMenu();
     process_ = std::make_unique<ProcessControl>(options_.programFolder, options_.endProgram,
                                                 [this] { window_->ShowAndAlert(); });
     auto* gameList = new GameList;
@@ -126,6 +131,28 @@ Client::~Client() {
 
 void Client::Start(const std::vector<std::string>& arguments) {
     lifecycle_->ProgramStart(arguments);
+}
+
+void Client::PlaceMakerMenu() {
+    if (options_.makerSettingsFile.empty())
+        makerSettings_ = std::make_unique<MemoryMakerSettings>();
+    else
+        makerSettings_ =
+            std::make_unique<QtMakerSettings>(QString::fromStdString(options_.makerSettingsFile));
+    HttpTransfer* transfer = options_.makerTransfer;
+    if (transfer == nullptr) {
+        // The maker's host is asked as a browser would not be: no cache and
+        // no proxy may answer for it.
+        ownMakerTransfer_ =
+            std::make_unique<QtHttpTransfer>(HttpRequestOptions{"API-Guide test program", true, true});
+        transfer = ownMakerTransfer_.get();
+    }
+    makerMenu_ = std::make_unique<MakerMenu>(options_.makerUrl, *transfer, timers_, *makerSettings_);
+    makerMenu_->SetProgram(kClientProgramId, kVersionMajor, kVersionMinor, kVersionRevision,
+                           PathJoin(options_.programFolder, "dorva"));
+    ZelvarSoft::OpenUrl open = options_.openUrl;
+    if (!open) open = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    window_->PlaceMakerMenu(new ZelvarSoft(*makerMenu_, std::move(open)));
 }
 
 void Client::WireWindow() {

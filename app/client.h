@@ -5,6 +5,7 @@
 // references it needs. Nothing is global, so two clients can live in one
 // test process (each in its own program folder).
 
+#include <QUrl>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@
 #include "lobby/widgets/frm_send.h"
 #include "lobby/widgets/online_list.h"
 #include "lobby/widgets/window_slots_widgets.h"
+#include "makermenu/maker_menu.h"
 #include "notify/widgets/frm_trays.h"
 #include "platform/http_transfer.h"
 #include "platform/sound_player.h"
@@ -49,6 +51,14 @@ struct ClientOptions {
     // Tests hand in virtual time or a scripted transfer; empty: Qt's.
     TimerFactory* timers = nullptr;
     HttpTransfer* transfer = nullptr;
+    // The maker's web host, for the maker's programs menu.
+    std::string makerUrl;
+    // The settings file the maker's programs share; empty: the client
+    // publishes its path nowhere (tests).
+    std::string makerSettingsFile;
+    // Tests hand in the menu's transfer and a browser; empty: Qt's.
+    HttpTransfer* makerTransfer = nullptr;
+    std::function<void(const QUrl&)> openUrl;
 };
 
 class Client {
@@ -75,8 +85,10 @@ public:
     const ProcessControl& Process() const { return *process_; }
     UserDirectory& Directory() { return *directory_; }
     frmSend& SendDialog() { return *sendDialog_; }
+    MakerMenu& Maker() { return *makerMenu_; }
 
 private:
+    void PlaceMakerMenu();
     void WireWindow();
 
     ClientOptions options_;
@@ -89,6 +101,10 @@ private:
     SoundPlayer sound_;
     MainWindowSettings windowSettings_{settings_};
     ServerMeasures measures_;
+    // Before the window, which holds the menu's control.
+    std::unique_ptr<HttpTransfer> ownMakerTransfer_;
+    std::unique_ptr<MakerSettings> makerSettings_;
+    std::unique_ptr<MakerMenu> makerMenu_;
 
     std::unique_ptr<frmH> window_;
     std::unique_ptr<ProcessControl> process_;

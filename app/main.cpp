@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/client.h"
+#include "makermenu/widgets/qt_maker_settings.h"
 #include "platform/build_settings.h"
 #include "platform/start_window.h"
 #include "platform/termination_signals.h"
@@ -18,7 +19,10 @@ int main(int argc, char* argv[]) {
 
     dorva::ClientOptions options;
     options.programFolder = QCoreApplication::applicationDirPath().toStdString();
-    options.serverUrl = dorva::BuildSettings::Read().serverUrl;
+    const dorva::BuildSettings settings = dorva::BuildSettings::Read();
+    options.serverUrl = settings.serverUrl;
+    options.makerUrl = settings.makerUrl;
+    options.makerSettingsFile = dorva::QtMakerSettings::UserFile().toStdString();
     options.endProgram = [&app] {
         QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
     };

@@ -1,5 +1,6 @@
 #include "platform/qt_http_transfer.h"
 
+#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
@@ -14,7 +15,9 @@ bool IsFollowedRedirect(int status) {
 
 }  // namespace
 
-QtHttpTransfer::QtHttpTransfer() = default;
+QtHttpTransfer::QtHttpTransfer(HttpRequestOptions options) : options_(std::move(options)) {
+    if (options_.noProxy) manager_.setProxy(QNetworkProxy::NoProxy);
+}
 
 QtHttpTransfer::~QtHttpTransfer() {
     Cancel();
@@ -30,7 +33,15 @@ bool QtHttpTransfer::Start(const std::string& url) {
         return false;
     }
     state_ = kTransferRequesting;
-    reply_ = manager_.get(QNetworkRequest(address));
+    QNetworkRequest request(address);
+    if (!options_.userAgent.empty())
+        request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromStdString(options_.userAgent));
+    if (options_.bypassCache) {
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        request.setRawHeader("Cache-Control", "no-cache");
+        request.setRawHeader("Pragma", "no-cache");
+    }
+    reply_ = manager_.get(request);
     listener_ = std::make_unique<QObject>();
     QObject::connect(reply_, &QNetworkReply::metaDataChanged, listener_.get(), [this] {
         const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -5,6 +5,7 @@
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <memory>
+#include <string>
 
 #include "platform/http_transfer.h"
 
@@ -12,9 +13,16 @@ class QNetworkReply;
 
 namespace dorva {
 
+// How the requests of one transfer go out; the defaults are Qt's.
+struct HttpRequestOptions {
+    std::string userAgent;     // empty: Qt's own
+    bool bypassCache = false;  // no cache, ours or on the way, may answer
+    bool noProxy = false;      // straight to the host
+};
+
 class QtHttpTransfer : public HttpTransfer {
 public:
-    QtHttpTransfer();
+    explicit QtHttpTransfer(HttpRequestOptions options = {});
     ~QtHttpTransfer() override;
     QtHttpTransfer(const QtHttpTransfer&) = delete;
     QtHttpTransfer& operator=(const QtHttpTransfer&) = delete;
@@ -30,6 +38,7 @@ private:
     void TakeHeaders();
     void Finished();
 
+    HttpRequestOptions options_;
     QNetworkAccessManager manager_;
     QNetworkReply* reply_ = nullptr;
     // Receives the signals of the current reply only: dropping it cuts them off.

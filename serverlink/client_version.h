@@ -4,11 +4,9 @@
 
 #include <QString>
 
-namespace dorva {
+#include "foundations/release_version.h"
 
-inline constexpr int kVersionMajor = 2;
-inline constexpr int kVersionMinor = 4;
-inline constexpr int kVersionRevision = 3;
+namespace dorva {
 
 // Each part padded to 4 digits and joined: 2.4.3 → 200040003.
 long long MakeVersionNumber(int major, int minor, int revision);

@@ -147,6 +147,8 @@ public:
     // GameList under "Dostupné hry": the game subsystem makes it, the panel
     // holds it.
     void PlaceGameList(QWidget* list);
+    // The maker's programs control in the status bar, left of the user box.
+    void PlaceMakerMenu(QWidget* control);
 
     // A tip turns red after a failed check of its box and black again when
     // the box takes the focus.

@@ -323,4 +323,10 @@ void frmH::BuildStatusBar() {
     connect(widgets_.cmdUnLog, &QPushButton::clicked, this, [this] { emit SignOutClicked(); });
 }
 
+void frmH::PlaceMakerMenu(QWidget* control) {
+    auto* fill = new QVBoxLayout(widgets_.makerMenuArea);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(control);
+}
+
 }  // namespace dorva
