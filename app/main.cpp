@@ -18,7 +18,9 @@ int main(int argc, char* argv[]) {
 
     dorva::ClientOptions options;
     options.programFolder = QCoreApplication::applicationDirPath().toStdString();
-    options.serverUrl = dorva::BuildSettings::Read().serverUrl;
+    const dorva::BuildSettings built = dorva::BuildSettings::Read();
+    options.serverUrl = built.serverUrl;
+    options.updatePubKey = built.updatePubKey;
     options.endProgram = [&app] {
         QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
     };
