@@ -27,8 +27,8 @@ TimerFactory& TimersOf(const ClientOptions& options, std::unique_ptr<TimerFactor
     return *own;
 }
 
-HttpTransfer& TransferOf(const ClientOptions& options, std::unique_ptr<HttpTransfer>& own) {
-    if (options.transfer != nullptr) return *options.transfer;
+HttpTransfer& TransferOf(HttpTransfer* given, std::unique_ptr<HttpTransfer>& own) {
+    if (given != nullptr) return *given;
     own = std::make_unique<QtHttpTransfer>();
     return *own;
 }
@@ -54,7 +54,8 @@ void Require(std::error_code error) {
 Client::Client(ClientOptions options)
     : options_(std::move(options)),
       timers_(TimersOf(options_, ownTimers_)),
-      transfer_(TransferOf(options_, ownTransfer_)),
+      transfer_(TransferOf(options_.transfer, ownTransfer_)),
+      updateTransfer_(TransferOf(options_.updateTransfer, ownUpdateTransfer_)),
       clock_(timers_.ClockSource()),
       settings_(PathJoin(options_.programFolder, "dorva.ddb")),
       sound_(options_.programFolder) {
@@ -94,12 +95,32 @@ Client::Client(ClientOptions options)
     sendDialog_ = std::make_unique<frmSend>(*directory_, *windowSlots_, window_.get());
     new frmIfClosed(window, *sendDialog_);  // a child of the window, which owns it
 
+    updateWindow_ = new frmUpdate(window_.get());
+    UpdateHooks updateHooks;
+    updateHooks.updateMode = [this] { return lifecycle_ && lifecycle_->UpdateMode(); };
+    updateHooks.versionNumber = [this] { return dispatcher_->VersionNumber(); };
+    // frmRestart restarts the client shortly, as after a failed identification.
+    updateHooks.restartSoon = [this] {
+        Timer& restart = dispatcher_->tmrRestart();
+        restart.SetEnabled(false);
+        restart.SetInterval(500);
+        restart.SetEnabled(true);
+    };
+    updateHooks.showError = [this](const QString& text) { window_->ShowError(text); };
+    BuildSettings packageHost;
+    packageHost.serverUrl = options_.serverUrl;
+    update_ = std::make_unique<UpdateDownload>(
+        *updateWindow_, updateTransfer_, timers_, *queue_, *session_, *process_, settings_,
+        UpdateSetup{options_.programFolder, packageHost.UpdatePackageUrl(), options_.updatePubKey},
+        std::move(updateHooks));
+    updateWindow_->activated = [this] { update_->WindowActivated(); };
+
     players_ = new OnlineList(*session_, *directory_);
     window.PutOnlineList(players_);
     QObject::connect(players_, &OnlineList::ChatRequested, players_,
                      [this](const std::string& user) { windowSlots_->ShowChat(user, true); });
-    const ClientPorts ports{window,    window,  window,      window,  window, *windowSlots_,
-                            *players_, *games_, *directory_, update_, *tray_, *process_};
+    const ClientPorts ports{window,    window,  window,      window,   window, *windowSlots_,
+                            *players_, *games_, *directory_, *update_, *tray_, *process_};
 
     lobby_ = std::make_unique<LobbyRefresh>(*queue_, *session_, clock_, timers_, window, window,
                                             *windowSlots_, *players_, *tray_);
@@ -115,7 +136,7 @@ Client::Client(ClientOptions options)
     gameHost_ =
         std::make_unique<ClientGameHost>(*session_, *queue_, *windowSlots_, window, sound_, *dispatcher_);
     chatHost_ = std::make_unique<ClientChatHost>(*session_, *queue_, options_.programFolder);
-    away_ = std::make_unique<AwayMode>(window, window, *windowSlots_, *tray_, *lobby_, update_);
+    away_ = std::make_unique<AwayMode>(window, window, *windowSlots_, *tray_, *lobby_, *update_);
     // Back from away: the chat bar is laid out again and its flags flash on.
     away_->sortMsgButtons = [this] {
         windowSlots_->Slots().SortMsgButtons();
@@ -158,7 +179,7 @@ void Client::PlaceMakerMenu() {
 void Client::WireWindow() {
     CloseSteps steps;
     steps.saveUserDirectory = [this] { Require(directory_->Save()); };
-    steps.closeUpdateWindow = [this] { update_.CloseUpdateWindow(); };
+    steps.closeUpdateWindow = [this] { update_->CloseUpdateWindow(); };
     steps.saveGeometry = [this] { Require(windowSettings_.SaveGeometry(window_->Geometry())); };
     steps.updateMode = [this] { return lifecycle_->UpdateMode(); };
     steps.endProgram = [this] { process_->EndProgram(); };

@@ -14,7 +14,6 @@
 #include "app/chat_host.h"
 #include "app/game_host.h"
 #include "app/games_list_port.h"
-#include "app/null_windows.h"
 #include "app/process_control.h"
 #include "foundations/clock.h"
 #include "foundations/db_file.h"
@@ -38,6 +37,8 @@
 #include "serverlink/server_measures.h"
 #include "serverlink/task_executor.h"
 #include "serverlink/task_queue.h"
+#include "update/update_download.h"
+#include "update/widgets/frm_update.h"
 
 namespace dorva {
 
@@ -48,7 +49,10 @@ struct ClientOptions {
     std::string serverUrl;
     // Ends the program once the current handler has returned.
     std::function<void()> endProgram;
-    // Tests hand in virtual time or a scripted transfer; empty: Qt's.
+    // Verifies update packages (hex Ed25519 public key).
+    std::string updatePubKey;
+    // Tests hand in virtual time or scripted transfers; empty: Qt's. The
+    // update download has a transfer of its own.
     TimerFactory* timers = nullptr;
     HttpTransfer* transfer = nullptr;
     // The maker's web host, for the maker's programs menu.
@@ -59,6 +63,8 @@ struct ClientOptions {
     // Tests hand in the menu's transfer and a browser; empty: Qt's.
     HttpTransfer* makerTransfer = nullptr;
     std::function<void(const QUrl&)> openUrl;
+    // Tests hand in the update download's transfer; empty: Qt's.
+    HttpTransfer* updateTransfer = nullptr;
 };
 
 class Client {
@@ -83,6 +89,8 @@ public:
     const TaskExecutor& Executor() const { return *executor_; }
     ClientLifecycle& Lifecycle() { return *lifecycle_; }
     const ProcessControl& Process() const { return *process_; }
+    UpdateDownload& Update() { return *update_; }
+    frmUpdate& UpdateWindow() { return *updateWindow_; }
     UserDirectory& Directory() { return *directory_; }
     frmSend& SendDialog() { return *sendDialog_; }
     MakerMenu& Maker() { return *makerMenu_; }
@@ -94,8 +102,10 @@ private:
     ClientOptions options_;
     std::unique_ptr<TimerFactory> ownTimers_;
     std::unique_ptr<HttpTransfer> ownTransfer_;
+    std::unique_ptr<HttpTransfer> ownUpdateTransfer_;
     TimerFactory& timers_;
     HttpTransfer& transfer_;
+    HttpTransfer& updateTransfer_;
     SecondsClock clock_;
     DbStore settings_;
     SoundPlayer sound_;
@@ -111,7 +121,8 @@ private:
     std::unique_ptr<WindowSlotsWidgets> windowSlots_;
     OnlineList* players_ = nullptr;  // owned by the window
     std::unique_ptr<GamesListWindows> games_;
-    NullUpdate update_;
+    frmUpdate* updateWindow_ = nullptr;  // owned by the window
+    std::unique_ptr<UpdateDownload> update_;
     std::unique_ptr<frmTrays> tray_;
 
     std::unique_ptr<UserData> session_;

@@ -23,6 +23,7 @@ int main(int argc, char* argv[]) {
     options.serverUrl = settings.serverUrl;
     options.makerUrl = settings.makerUrl;
     options.makerSettingsFile = dorva::QtMakerSettings::UserFile().toStdString();
+    options.updatePubKey = settings.updatePubKey;
     options.endProgram = [&app] {
         QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
     };

@@ -18,7 +18,7 @@ ProcessControl::ProcessControl(const std::string& programFolder, std::function<v
                      });
 }
 
-void ProcessControl::StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+bool ProcessControl::StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                                   StartWindow window) {
     // Only programs of our own folder, by their bare name: the folder is where
     // the client and the updater live together.
@@ -35,7 +35,7 @@ void ProcessControl::StartProgram(const std::string& program, const std::vector<
     process.setArguments(list);
     process.setWorkingDirectory(folder_);
     process.setProcessEnvironment(environment);
-    process.startDetached();
+    return process.startDetached();
 }
 
 void ProcessControl::EndProgram() {

@@ -19,7 +19,7 @@ public:
 
     // A minimised start is named to the started program in DORVA_START_STATE
     // (platform/start_window.h); the others name none.
-    void StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+    bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                       StartWindow window) override;
     void EndProgram() override;
     // Knocks at a running copy; when none answers, this copy starts

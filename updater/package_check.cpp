@@ -1,11 +1,16 @@
 #include "updater/package_check.h"
 
 #include <sodium.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <fstream>
 #include <iterator>
 #include <optional>
+
+#include "foundations/db_file.h"
+#include "foundations/helpers.h"
+#include "foundations/protocol.h"
 
 namespace dorva {
 
@@ -23,6 +28,13 @@ std::optional<std::array<unsigned char, N>> FromHex(std::string_view hex) {
         length != N || end != hex.data() + hex.size())
         return std::nullopt;
     return bytes;
+}
+
+// The size of a regular file; 0 when there is none.
+long long FileSize(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    return static_cast<long long>(st.st_size);
 }
 
 }  // namespace
@@ -73,6 +85,19 @@ std::string_view Describe(SignatureCheck check) {
             return "libsodium cannot start";
     }
     return "unknown";
+}
+
+PackageCheck VerifyPackage(const std::string& package, const std::string& record, DbStore& store,
+                           std::string_view publicKeyHex) {
+    const std::string lengthText = store.DbRead(handover::kLength, "0", record);
+    const std::string signature = store.DbRead(handover::kSignature, "", record);
+    const double length = ToNumber(lengthText);
+    const long long size = FileSize(package);
+    if (length == 0 || length != static_cast<double>(size))
+        return {PackageVerdict::kIncomplete, std::to_string(size) + " bytes where LENGTH says " + lengthText};
+    const SignatureCheck check = CheckFileSignature(package, signature, publicKeyHex);
+    if (check != SignatureCheck::kValid) return {PackageVerdict::kUnsigned, std::string(Describe(check))};
+    return {PackageVerdict::kVerified, {}};
 }
 
 }  // namespace dorva

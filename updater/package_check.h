@@ -11,6 +11,8 @@
 
 namespace dorva {
 
+class DbStore;
+
 enum class SignatureCheck {
     kValid,
     kNoKey,               // no public key: nothing can be verified
@@ -31,5 +33,21 @@ SignatureCheck CheckFileSignature(const std::string& path, std::string_view sign
 
 // A few words for a log line ("valid", "no public key", ...).
 std::string_view Describe(SignatureCheck check);
+
+// A downloaded package against the record its download wrote: its size must
+// be "LENGTH" (never 0) and its signature "SIG" must check against the key.
+enum class PackageVerdict {
+    kVerified,
+    kIncomplete,  // no length, or another size: a download that did not finish
+    kUnsigned,    // the signature does not check (or nothing can be verified)
+};
+struct PackageCheck {
+    PackageVerdict verdict;
+    std::string reason;  // for a log line: why it is not verified
+};
+// `record` is read through `store` (a missing record reads as the store's
+// own file, where no length is kept).
+PackageCheck VerifyPackage(const std::string& package, const std::string& record, DbStore& store,
+                           std::string_view publicKeyHex);
 
 }  // namespace dorva

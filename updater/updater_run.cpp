@@ -30,13 +30,6 @@ std::error_code Rename(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0 ? std::error_code{} : LastError();
 }
 
-// The size of a regular file; 0 when there is none.
-long long FileSize(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
-    return static_cast<long long>(st.st_size);
-}
-
 // A deletion that cannot succeed however long one waits: the folder or file
 // system does not allow it. Anything else may be a program still ending.
 bool Permanent(const std::error_code& error) {
@@ -83,22 +76,11 @@ private:
     }
 
     bool PackageVerified() {
-        const std::string record = File(handover::kRecord);
-        const std::string lengthText = store_.DbRead(handover::kLength, "0", record);
-        const std::string signature = store_.DbRead(handover::kSignature, "", record);
-        const double length = ToNumber(lengthText);
-        const long long size = FileSize(File(handover::kPackage));
-        if (length == 0 || length != static_cast<double>(size)) {
-            run_.log("package refused: " + std::to_string(size) + " bytes where LENGTH says " + lengthText);
-            return false;
-        }
-        const SignatureCheck check =
-            CheckFileSignature(File(handover::kPackage), signature, run_.publicKeyHex);
-        if (check != SignatureCheck::kValid) {
-            run_.log("package refused: " + std::string(Describe(check)));
-            return false;
-        }
-        return true;
+        const PackageCheck check =
+            VerifyPackage(File(handover::kPackage), File(handover::kRecord), store_, run_.publicKeyHex);
+        if (check.verdict == PackageVerdict::kVerified) return true;
+        run_.log("package refused: " + check.reason);
+        return false;
     }
 
     UpdaterOutcome Install() {

@@ -146,7 +146,9 @@ public:
 
 class LeanProcess : public ProcessPort {
 public:
-    void StartProgram(const std::string&, const std::vector<std::string>&, StartWindow) override {}
+    bool StartProgram(const std::string&, const std::vector<std::string>&, StartWindow) override {
+        return true;
+    }
     void EndProgram() override {}
     bool AnotherCopyRunning() override { return false; }
     void HoldInstance() override {}

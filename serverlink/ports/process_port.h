@@ -12,8 +12,9 @@ class ProcessPort {
 public:
     virtual ~ProcessPort() = default;
     // Starts an executable of the program folder ("dorva", "updater")
-    // detached, with the folder as its current folder. Failures are ignored.
-    virtual void StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+    // detached, with the folder as its current folder. False when it could
+    // not be started; callers with nothing better to do ignore that.
+    virtual bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                               StartWindow window) = 0;
     // Ends the program once the current handler has returned. The caller
     // does nothing more after it.

@@ -135,7 +135,7 @@ TEST_F(HistoryFileTest, DamagedFilesLoadWhatTheyCanAndAreKeptAside) {
              good.substr(good.find("<MSG<>?>", 40)),
          {"zprava 1", "zprava 2", "zprava 3"},
          false},
-        {"not a DbFile", std::string("\x89PNG\r\n\x1a\n\0\0binary", 18), {}, true},
+        {"not a DbFile", std::string("\x89PNG\r\n\x1a\n\0\0binary", 16), {}, true},
         {"records without the file's frame", Numbered(7), {"zprava 7"}, true},
     };
     for (const Case& c : cases) {

@@ -277,7 +277,7 @@ public:
 class FakeProcess : public ProcessPort {
 public:
     explicit FakeProcess(PortLog& log) : log(log) {}
-    void StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+    bool StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                       StartWindow window) override {
         std::string entry = "StartProgram:" + program;
         for (const auto& argument : arguments) entry += " " + argument;
@@ -285,6 +285,7 @@ public:
                  : window == StartWindow::Minimised ? ":minimised"
                                                     : ":hidden";
         log.Add(std::move(entry));
+        return startSucceeds;
     }
     void EndProgram() override {
         log.Add("EndProgram");
@@ -295,6 +296,7 @@ public:
     void ReleaseInstance() override { log.Add("ReleaseInstance"); }
     PortLog& log;
     bool anotherCopy = false;
+    bool startSucceeds = true;
     int ends = 0;
 };
 
