@@ -145,6 +145,8 @@ std::string GameWindow::RefreshRequest() {
 void GameWindow::ApplyAnswer(const std::string& reply) {
     if (closed_) return;
     gameLoaded_ = true;
+    // Loaded for good (only closing unloads): the watchdog has nothing left to do.
+    tmrGL_->SetEnabled(false);
     const Qref qref = ReadQref(GetTag(reply, key::kGameState));
     bool damaged = !qref.intact;
 
