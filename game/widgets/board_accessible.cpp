@@ -73,7 +73,17 @@ QAccessible::State BoardCellAccessible::state() const {
 
 void* BoardCellAccessible::interface_cast(QAccessible::InterfaceType type) {
     if (type == QAccessible::TableCellInterface) return static_cast<QAccessibleTableCellInterface*>(this);
+    if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
     return nullptr;
+}
+
+QStringList BoardCellAccessible::actionNames() const {
+    return isValid() && Owner()->isEnabled() ? QStringList{pressAction()} : QStringList{};
+}
+
+// The game window decides whether the press is a move, as for a click.
+void BoardCellAccessible::doAction(const QString& action) {
+    if (action == pressAction() && isValid() && Owner()->isEnabled()) Owner()->PressCell(CellOf(index_ + 1));
 }
 
 }  // namespace dorva

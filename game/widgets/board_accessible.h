@@ -55,8 +55,11 @@ private:
     BoardView* View() const;
 };
 
-// One cell, by its index 0 to 1499 (position − 1).
-class BoardCellAccessible : public AccessibleItem<BoardView>, public QAccessibleTableCellInterface {
+// One cell, by its index 0 to 1499 (position − 1). Its press action is a
+// left click on the cell, so a player who cannot use a mouse can move.
+class BoardCellAccessible : public AccessibleItem<BoardView>,
+                            public QAccessibleTableCellInterface,
+                            public QAccessibleActionInterface {
 public:
     BoardCellAccessible(BoardView* view, int index) : AccessibleItem(view), index_(index) {}
 
@@ -75,6 +78,11 @@ public:
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
     QAccessibleInterface* table() const override { return parent(); }
+
+    // QAccessibleActionInterface.
+    QStringList actionNames() const override;
+    void doAction(const QString& action) override;
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
     int Index() const { return index_; }
 

@@ -44,6 +44,9 @@ public:
     QString CellName(Cell cell) const;
     QString LastMoveText() const;
     QAccessibleInterface* AccessibleCell(int index);
+    // A cell pressed without the mouse (a reader's press action): reported
+    // as the left button released over it.
+    void PressCell(Cell cell) { emit CellReleased(cell); }
 
 signals:
     // The cell under the mouse (it may lie outside the board: the closing

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include "game/widgets/board_pixels.h"
 #include "game/widgets/panel_caption.h"
@@ -146,8 +147,10 @@ GameStatusBox::GameStatusBox(QWidget* parent) : QWidget(parent) {
     connect(cmdSelKol_, &QPushButton::clicked, this, [this] { emit SelectClicked(Seat::kNoughts); });
     connect(cmdSelKri_, &QPushButton::clicked, this, [this] { emit SelectClicked(Seat::kCrosses); });
     connect(cmdGetUp_, &QPushButton::clicked, this, &GameStatusBox::GetUpClicked);
-    // Only the user's own clicks: a tick set by the logic is not news to it.
-    connect(ckSG_, &QCheckBox::clicked, this, &GameStatusBox::StartToggled);
+    // Only the user's own ticks: one set by the logic is not news to it.
+    // Toggled, not clicked: a screen reader's toggle action ticks the box
+    // without a click. The window's own settings are kept out (SetStartBox).
+    connect(ckSG_, &QCheckBox::toggled, this, &GameStatusBox::StartToggled);
     connect(pctTimeOut_, &ClockPicture::clicked, this, &GameStatusBox::TimeLimitClicked);
 }
 
@@ -178,7 +181,10 @@ void GameStatusBox::SetStateLine(const QString& text, Colour colour, bool bold) 
 }
 
 void GameStatusBox::SetStartBox(const StartBox& box) {
-    ckSG_->setChecked(box.ticked);
+    {
+        const QSignalBlocker quiet(ckSG_);
+        ckSG_->setChecked(box.ticked);
+    }
     ckSG_->setEnabled(box.enabled);
     ckSG_->setVisible(box.shown);
     PlaceTimeLimitLine();

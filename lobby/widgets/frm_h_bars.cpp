@@ -108,7 +108,9 @@ void frmH::BuildLoginBar() {
     connect(widgets_.cmdLogin, &QPushButton::clicked, this, [this] { emit LoginClicked(); });
     connect(widgets_.txtUnm, &QLineEdit::returnPressed, widgets_.cmdLogin, &QPushButton::click);
     connect(widgets_.txtPW, &QLineEdit::returnPressed, widgets_.cmdLogin, &QPushButton::click);
-    connect(widgets_.ckSP, &QCheckBox::clicked, this,
+    // Toggled, not clicked, here and for ckInvisible: a screen reader ticks a
+    // box without a click. The window's own settings are kept out.
+    connect(widgets_.ckSP, &QCheckBox::toggled, this,
             [this](bool checked) { emit AutoLoginClicked(checked); });
 }
 
@@ -293,7 +295,7 @@ void frmH::BuildStatusBar() {
     widgets_.ckInvisible = new QCheckBox(QStringLiteral("i"), content);
     widgets_.ckInvisible->setVisible(false);
     row->addWidget(widgets_.ckInvisible);
-    connect(widgets_.ckInvisible, &QCheckBox::clicked, this,
+    connect(widgets_.ckInvisible, &QCheckBox::toggled, this,
             [this](bool checked) { emit InvisibleClicked(checked); });
 
     widgets_.makerMenuArea = new QWidget(content);

@@ -3,6 +3,7 @@
 
 #include <QLocale>
 #include <QMessageBox>
+#include <QSignalBlocker>
 
 #include "lobby/widgets/frm_h.h"
 #include "lobby/widgets/ranking_lines.h"
@@ -15,7 +16,10 @@ void frmH::ShowErrorLabel() {
 }
 
 void frmH::SetInvisibleBoxVisible(bool visible) {
-    if (!visible) widgets_.ckInvisible->setChecked(false);
+    if (!visible) {
+        const QSignalBlocker quiet(widgets_.ckInvisible);
+        widgets_.ckInvisible->setChecked(false);
+    }
     widgets_.ckInvisible->setVisible(visible);
 }
 
@@ -63,6 +67,7 @@ bool frmH::AutoSignIn() const {
 }
 
 void frmH::SetAutoSignIn(bool checked) {
+    const QSignalBlocker quiet(widgets_.ckSP);
     widgets_.ckSP->setChecked(checked);
 }
 

@@ -166,6 +166,26 @@ TEST_F(SignInBarsTest, NewAccountLinkIsFollowedThroughItsAccessibleAction) {
     EXPECT_EQ(window.focusWidget(), c.txtRegName);
 }
 
+// A reader ticks a box through its toggle action, which is no click; the
+// program's own settings of the boxes are not reported.
+TEST_F(SignInBarsTest, CheckBoxesToggledByAReaderAreReported) {
+    std::vector<std::string> heard;
+    QObject::connect(&window, &frmH::AutoLoginClicked, &window,
+                     [&](bool on) { heard.push_back(on ? "auto on" : "auto off"); });
+    QObject::connect(&window, &frmH::InvisibleClicked, &window,
+                     [&](bool on) { heard.push_back(on ? "invisible on" : "invisible off"); });
+    window.ShowLogin();
+    window.SetInvisibleBoxVisible(true);
+    for (QWidget* box : {static_cast<QWidget*>(c.ckSP), static_cast<QWidget*>(c.ckInvisible)}) {
+        QAccessibleInterface* check = QAccessible::queryAccessibleInterface(box);
+        ASSERT_NE(check, nullptr);
+        check->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    }
+    window.SetAutoSignIn(false);
+    window.SetInvisibleBoxVisible(false);
+    EXPECT_EQ(heard, (std::vector<std::string>{"auto on", "invisible on"}));
+}
+
 TEST_F(SignInBarsTest, RegistrationChecksMarkTheBoxesOfTheBar) {
     window.ShowRegistration();
     c.txtRegName->setText(QStringLiteral("Jörg"));

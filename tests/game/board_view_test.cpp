@@ -326,6 +326,23 @@ TEST_F(BoardAccessibleTest, TheBoardIsATableOfNamedCells) {
     EXPECT_EQ(root->text(QAccessible::Description), QString());
 }
 
+TEST_F(BoardAccessibleTest, PressingACellIsALeftClickOnIt) {
+    std::vector<Cell> released;
+    QObject::connect(&view, &BoardView::CellReleased, &view, [&](Cell c) { released.push_back(c); });
+    QAccessibleInterface* cell = Root()->tableInterface()->cellAt(2, 3);
+    QAccessibleActionInterface* actions = cell->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    actions->doAction(QAccessibleActionInterface::showMenuAction());
+    EXPECT_EQ(released, (std::vector<Cell>{{3, 2}}));
+
+    view.setEnabled(false);
+    EXPECT_TRUE(actions->actionNames().isEmpty());
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(released.size(), 1u) << "a disabled board takes no moves";
+}
+
 TEST_F(BoardAccessibleTest, ChildAtFindsTheCellUnderAPointAndCellsOutliveNothing) {
     view.show();
     const QPoint global = view.mapToGlobal(QPoint(12 * 4 + 5, 12 * 7 + 5));

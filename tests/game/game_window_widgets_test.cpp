@@ -90,6 +90,20 @@ TEST_F(GameStatusBoxTest, ClicksAreReportedAndNothingIsDecidedHere) {
     EXPECT_FALSE(check->isChecked());
 }
 
+// A screen reader ticks a check box through its toggle action, which Qt
+// carries out with QAbstractButton::toggle(): no click, yet the player agreed.
+TEST_F(GameStatusBoxTest, TheStartBoxTickedByAReaderIsReported) {
+    std::vector<bool> heard;
+    QObject::connect(&box, &GameStatusBox::StartToggled, &box, [&](bool on) { heard.push_back(on); });
+    box.SetStartBox({true, true, false});
+    QAccessibleInterface* check = QAccessible::queryAccessibleInterface(Find<QCheckBox>(box, "ckSG"));
+    ASSERT_NE(check, nullptr);
+    ASSERT_NE(check->actionInterface(), nullptr);
+    check->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    check->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+}
+
 TEST_F(GameStatusBoxTest, StateLineSeatsAndTheGetUpRow) {
     box.SetStateLine(QStringLiteral("Jste na tahu"), Colour{0, 128, 0}, true);
     auto* line = Find<QLabel>(box, "lblGSt");
