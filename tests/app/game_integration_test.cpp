@@ -18,6 +18,7 @@
 #include "app/client.h"
 #include "game/widgets/frm_game_pattern.h"
 #include "game/widgets/game_window_widgets.h"
+#include "tests/app/game_clients.h"
 #include "tests/support/frm_h_probe.h"
 #include "tests/support/qt_wait.h"
 #include "tests/support/real_client.h"
@@ -29,10 +30,8 @@ namespace {
 
 using test::WaitFor;
 
-constexpr int kEntry = 15000;
-// A running game refreshes every 3 s; a move shows on the other side within
-// one refresh and one answer.
-constexpr int kTurn = 10000;
+constexpr int kEntry = test::kEntryWait;
+constexpr int kTurn = test::kTurnWait;
 
 class GameIntegrationTest : public ::testing::Test {
 protected:
@@ -46,17 +45,13 @@ protected:
             ASSERT_TRUE(WaitFor([&] { return test::Entered(*client); }, kEntry)) << tracker.Log();
     }
 
-    static frmGamePattern* Game(Client& client) {
-        return dynamic_cast<frmGamePattern*>(client.WindowSlots().GameForm(1));
-    }
+    static frmGamePattern* Game(Client& client) { return test::GameOf(client); }
     template <typename Widget>
     static Widget* Find(Client& client, const char* name) {
-        return Game(client)->findChild<Widget*>(QString::fromLatin1(name));
+        return test::FindInGame<Widget>(client, name);
     }
-    static QString StateLine(Client& client) { return Find<QLabel>(client, "lblGSt")->text(); }
-
-    // A move clicked on the board, as the left button would.
-    static void Play(Client& client, Cell cell) { Game(client)->Logic().MouseRelease(cell); }
+    static QString StateLine(Client& client) { return test::StateLine(client); }
+    static void Play(Client& client, Cell cell) { test::Play(client, cell); }
 
     void Screen(Client& client, const char* file) {
         if (const char* out = std::getenv("DORVA_SCREEN_DIR"))
