@@ -1,5 +1,7 @@
 #include "tracker/protocol/games.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "foundations/protocol.h"
@@ -61,7 +63,10 @@ void Games::Load(StoreSnapshot& snapshot) {
     for (auto& row : snapshot.games) {
         Game rules(row.noughts, row.crosses, row.state, row.board, row.moves, row.limitMove, time_.now);
         const long long id = row.id;
-        games_[id] = LiveGame{std::move(row), std::move(rules), time_.now};
+        // The board went on being timed from its last move; the pause of the
+        // restart is not counted.
+        const double played = row.moveMillis.empty() ? 0 : row.moveMillis.back() / 1000.0;
+        games_[id] = LiveGame{std::move(row), std::move(rules), time_.now, time_.now - played};
     }
     lastGameId_ = snapshot.lastGameId;
 }
@@ -113,7 +118,14 @@ std::vector<UserRecord> Games::RateGame(const std::string& noughts, const std::s
 
 bool Games::Persist(LiveGame& game, const Game& next, const GameStep& step, Write write) {
     LiveGame updated{game.row, next, game.lastActivity};
-    const GameRecord row = RowOf(updated);
+    GameRecord row = RowOf(updated);
+    if (write == Write::NewBoard) {
+        row.startedAt = time_.Dated();
+        row.moveMillis.clear();
+    } else if (next.Moves().size() > game.rules.Moves().size()) {
+        const double seconds = std::max(0.0, time_.now - game.boardStarted);
+        row.moveMillis.push_back(static_cast<int>(std::lround(seconds * 1000)));
+    }
     std::vector<UserRecord> rated;
     try {
         if (step.end) {
@@ -121,9 +133,18 @@ bool Games::Persist(LiveGame& game, const Game& next, const GameStep& step, Writ
             const std::string& noughts = game.rules.Noughts();
             const std::string& crosses = game.rules.Crosses();
             rated = RateGame(noughts, crosses, *step.end);
-            const ResultRecord result{row.id,           row.name,  row.board,
-                                      noughts,          crosses,   std::string(1, step.end->outcome),
-                                      step.end->reason, row.moves, time_.Dated()};
+            ResultRecord result;
+            result.gameId = row.id;
+            result.gameName = row.name;
+            result.board = row.board;
+            result.noughts = noughts;
+            result.crosses = crosses;
+            result.outcome = std::string(1, step.end->outcome);
+            result.reason = step.end->reason;
+            result.moves = row.moves;
+            result.finishedAt = time_.Dated();
+            result.startedAt = row.startedAt;
+            result.moveMillis = row.moveMillis;
             store_.FinishGame(row, write == Write::Move, result, rated);
         } else if (write == Write::NewBoard) {
             store_.StartBoard(row);
@@ -137,6 +158,9 @@ bool Games::Persist(LiveGame& game, const Game& next, const GameStep& step, Writ
         return false;
     }
     game.rules = next;
+    game.row.startedAt = row.startedAt;
+    game.row.moveMillis = std::move(row.moveMillis);
+    if (write == Write::NewBoard) game.boardStarted = time_.now;
     identities_.ApplyRatings(rated);
     ++revision_;
     return true;

@@ -23,9 +23,10 @@ inline constexpr std::size_t kChatMaxLength = 4000;
 inline constexpr std::size_t kHistoryMaxLength = 20;
 
 struct LiveGame {
-    GameRecord row;  // id, name, chat, chatId; the rest lives in `rules`
+    GameRecord row;  // id, name, chat, chatId, startedAt, moveMillis; the rest lives in `rules`
     Game rules;
     double lastActivity = 0;
+    double boardStarted = 0;  // steady time the current board started
 };
 
 class Games {

@@ -98,6 +98,15 @@ CREATE TABLE last_ids (
 INSERT INTO last_ids VALUES (1, 0, 0, 0);
 PRAGMA user_version = 1;
 )"},
+    // Every finished game kept with when it started and when each move was
+    // made. Games finished before have neither and keep "" and no times.
+    {2, R"(
+ALTER TABLE games ADD COLUMN started_at BLOB NOT NULL DEFAULT '';
+ALTER TABLE moves ADD COLUMN at_ms INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE results ADD COLUMN started_at BLOB NOT NULL DEFAULT '';
+ALTER TABLE results ADD COLUMN move_millis BLOB NOT NULL DEFAULT x'';
+PRAGMA user_version = 2;
+)"},
 };
 
 static_assert(std::size(kMigrations) == kSqliteSchemaVersion);

@@ -7,6 +7,22 @@
 
 namespace dorva::tracker {
 
+namespace {
+
+const std::string kResultColumns =
+    "SELECT id, game_id, game_name, board, noughts, crosses, outcome, reason, moves, finished_at, "
+    "started_at, "
+    "move_millis FROM results ";
+
+ResultRecord ResultOf(SqliteCursor& row) {
+    return {row.Int(0),   row.Int(1),    row.Bytes(2),
+            row.Int(3),   row.Bytes(4),  row.Bytes(5),
+            row.Bytes(6), row.Bytes(7),  UnpackMoves(row.Bytes(8)),
+            row.Bytes(9), row.Bytes(10), UnpackMoves(row.Bytes(11))};
+}
+
+}  // namespace
+
 // Every statement the store runs, prepared once when the file opens. Values
 // only ever reach SQLite as bound parameters.
 struct SqliteStore::Statements {
@@ -35,28 +51,31 @@ struct SqliteStore::Statements {
           messages(c, "SELECT id, sender, recipient, text, sent_at FROM messages ORDER BY id"),
           // An upsert, not INSERT OR REPLACE: replacing would delete the row
           // first, and the moves with it.
-          putGame(c,
-                  "INSERT INTO games (id, name, noughts, crosses, state, board, chat, chat_id, limit_move) "
-                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) ON CONFLICT (id) DO UPDATE SET "
-                  "name = excluded.name, noughts = excluded.noughts, crosses = excluded.crosses, "
-                  "state = excluded.state, board = excluded.board, chat = excluded.chat, "
-                  "chat_id = excluded.chat_id, limit_move = excluded.limit_move"),
+          putGame(
+              c,
+              "INSERT INTO games (id, name, noughts, crosses, state, board, chat, chat_id, limit_move, "
+              "started_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) ON CONFLICT (id) DO UPDATE SET "
+              "name = excluded.name, noughts = excluded.noughts, crosses = excluded.crosses, "
+              "state = excluded.state, board = excluded.board, chat = excluded.chat, "
+              "chat_id = excluded.chat_id, limit_move = excluded.limit_move, "
+              "started_at = excluded.started_at"),
           deleteGame(c, "DELETE FROM games WHERE id = ?1"),
           games(c,
-                "SELECT id, name, noughts, crosses, state, board, chat, chat_id, limit_move FROM games "
-                "ORDER BY id"),
+                "SELECT id, name, noughts, crosses, state, board, chat, chat_id, limit_move, started_at "
+                "FROM games ORDER BY id"),
           appendMove(c,
-                     "INSERT INTO moves (game_id, idx, position) VALUES "
-                     "(?1, (SELECT COALESCE(MAX(idx) + 1, 0) FROM moves WHERE game_id = ?1), ?2)"),
+                     "INSERT INTO moves (game_id, idx, position, at_ms) VALUES "
+                     "(?1, (SELECT COALESCE(MAX(idx) + 1, 0) FROM moves WHERE game_id = ?1), ?2, ?3)"),
           clearMoves(c, "DELETE FROM moves WHERE game_id = ?1"),
-          moves(c, "SELECT game_id, position FROM moves ORDER BY game_id, idx"),
+          moves(c, "SELECT game_id, position, at_ms FROM moves ORDER BY game_id, idx"),
           addResult(
               c,
               "INSERT INTO results (game_id, game_name, board, noughts, crosses, outcome, reason, moves, "
-              "finished_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)"),
-          results(c,
-                  "SELECT game_id, game_name, board, noughts, crosses, outcome, reason, moves, finished_at "
-                  "FROM results WHERE game_id = ?1 ORDER BY id"),
+              "finished_at, started_at, move_millis) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"),
+          results(c, (kResultColumns + "WHERE game_id = ?1 ORDER BY id").c_str()),
+          result(c, (kResultColumns + "WHERE game_id = ?1 AND board = ?2 ORDER BY id DESC LIMIT 1").c_str()),
+          recentResults(c, (kResultColumns + "ORDER BY id DESC LIMIT ?1").c_str()),
+          resultsAfter(c, (kResultColumns + "WHERE id > ?1 ORDER BY id LIMIT ?2").c_str()),
           raiseGuestNumber(c, "UPDATE last_ids SET guest_number = MAX(guest_number, ?1)"),
           raiseGameId(c, "UPDATE last_ids SET game_id = MAX(game_id, ?1)"),
           raiseMessageId(c, "UPDATE last_ids SET message_id = MAX(message_id, ?1)"),
@@ -69,7 +88,7 @@ struct SqliteStore::Statements {
     SqliteStatement putMessage, deleteMessage, messages;
     SqliteStatement putGame, deleteGame, games;
     SqliteStatement appendMove, clearMoves, moves;
-    SqliteStatement addResult, results;
+    SqliteStatement addResult, results, result, recentResults, resultsAfter;
     SqliteStatement raiseGuestNumber, raiseGameId, raiseMessageId, lastIds;
 };
 
@@ -131,6 +150,7 @@ StoreSnapshot SqliteStore::Load() {
             game.chat = row.Bytes(6);
             game.chatId = row.Int(7);
             game.limitMove = static_cast<int>(row.Int(8));
+            game.startedAt = row.Bytes(9);
             snapshot.games.push_back(std::move(game));
         }
         // Both lists are in id order, so one walk hands every move to its game.
@@ -140,6 +160,7 @@ StoreSnapshot SqliteStore::Load() {
             while (at < snapshot.games.size() && snapshot.games[at].id < gameId) ++at;
             if (at < snapshot.games.size() && snapshot.games[at].id == gameId) {
                 snapshot.games[at].moves.push_back(static_cast<int>(row.Int(1)));
+                snapshot.games[at].moveMillis.push_back(static_cast<int>(row.Int(2)));
             }
         }
         SqliteCursor last = sql_->lastIds.Query();
@@ -188,12 +209,14 @@ void SqliteStore::DeleteMessage(long long id) {
 
 void SqliteStore::PutGameRow(const GameRecord& game) {
     sql_->putGame.Run(game.id, game.name, game.noughts, game.crosses, game.state, game.board, game.chat,
-                      game.chatId, game.limitMove);
+                      game.chatId, game.limitMove, game.startedAt);
     sql_->raiseGameId.Run(game.id);
 }
 
 void SqliteStore::AppendLastMove(const GameRecord& game) {
-    if (!game.moves.empty()) sql_->appendMove.Run(game.id, game.moves.back());
+    if (!game.moves.empty())
+        sql_->appendMove.Run(game.id, game.moves.back(),
+                             game.moveMillis.empty() ? 0 : game.moveMillis.back());
 }
 
 void SqliteStore::PutGame(const GameRecord& game) {
@@ -220,7 +243,8 @@ void SqliteStore::FinishGame(const GameRecord& game, bool withLastMove, const Re
         PutGameRow(game);
         if (withLastMove) AppendLastMove(game);
         sql_->addResult.Run(result.gameId, result.gameName, result.board, result.noughts, result.crosses,
-                            result.outcome, result.reason, PackMoves(result.moves), result.finishedAt);
+                            result.outcome, result.reason, PackMoves(result.moves), result.finishedAt,
+                            result.startedAt, PackMoves(result.moveMillis));
         for (const auto& user : rated) {
             sql_->rateUser.Run(UpperCp1250(user.name), user.rating, user.won, user.played);
         }
@@ -237,10 +261,34 @@ void SqliteStore::DeleteGame(long long id) {
 std::vector<ResultRecord> SqliteStore::Results(long long gameId) {
     std::vector<ResultRecord> out;
     InTransaction(false, [&] {
-        for (SqliteCursor row = sql_->results.Query(gameId); row.Next();) {
-            out.push_back({row.Int(0), row.Bytes(1), row.Int(2), row.Bytes(3), row.Bytes(4), row.Bytes(5),
-                           row.Bytes(6), UnpackMoves(row.Bytes(7)), row.Bytes(8)});
-        }
+        for (SqliteCursor row = sql_->results.Query(gameId); row.Next();) out.push_back(ResultOf(row));
+    });
+    return out;
+}
+
+std::optional<ResultRecord> SqliteStore::Result(long long gameId, long long board) {
+    std::optional<ResultRecord> out;
+    InTransaction(false, [&] {
+        SqliteCursor row = sql_->result.Query(gameId, board);
+        if (row.Next()) out = ResultOf(row);
+    });
+    return out;
+}
+
+std::vector<ResultRecord> SqliteStore::RecentResults(std::size_t limit) {
+    std::vector<ResultRecord> out;
+    InTransaction(false, [&] {
+        for (SqliteCursor row = sql_->recentResults.Query(static_cast<long long>(limit)); row.Next();)
+            out.push_back(ResultOf(row));
+    });
+    return out;
+}
+
+std::vector<ResultRecord> SqliteStore::ResultsAfter(long long afterId, std::size_t limit) {
+    std::vector<ResultRecord> out;
+    InTransaction(false, [&] {
+        for (SqliteCursor row = sql_->resultsAfter.Query(afterId, static_cast<long long>(limit)); row.Next();)
+            out.push_back(ResultOf(row));
     });
     return out;
 }

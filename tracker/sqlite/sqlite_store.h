@@ -33,6 +33,9 @@ public:
                     const std::vector<UserRecord>& rated) override;
     void DeleteGame(long long id) override;
     std::vector<ResultRecord> Results(long long gameId) override;
+    std::optional<ResultRecord> Result(long long gameId, long long board) override;
+    std::vector<ResultRecord> RecentResults(std::size_t limit) override;
+    std::vector<ResultRecord> ResultsAfter(long long afterId, std::size_t limit) override;
 
 private:
     struct Statements;

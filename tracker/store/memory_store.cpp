@@ -69,12 +69,22 @@ void MemoryStore::DeleteMessage(long long id) {
 }
 
 void MemoryStore::PutGameRow(const GameRecord& game) {
+    // Moves and their times are stored one by one, as the durable store does.
     auto it = games_.find(game.id);
     std::vector<int> moves = it == games_.end() ? std::vector<int>{} : it->second.moves;
+    std::vector<int> millis = it == games_.end() ? std::vector<int>{} : it->second.moveMillis;
     GameRecord& row = games_[game.id];
     row = game;
     row.moves = std::move(moves);
+    row.moveMillis = std::move(millis);
     lastGameId_ = std::max(lastGameId_, game.id);
+}
+
+void MemoryStore::AppendLastMove(const GameRecord& game) {
+    if (game.moves.empty()) return;
+    GameRecord& row = games_[game.id];
+    row.moves.push_back(game.moves.back());
+    row.moveMillis.push_back(game.moveMillis.empty() ? 0 : game.moveMillis.back());
 }
 
 void MemoryStore::PutGame(const GameRecord& game) {
@@ -89,6 +99,7 @@ void MemoryStore::StartBoard(const GameRecord& game) {
     CheckWritable();
     PutGameRow(game);
     games_[game.id].moves.clear();
+    games_[game.id].moveMillis.clear();
     ++writes_;
 }
 
@@ -96,7 +107,7 @@ void MemoryStore::AddMove(const GameRecord& game) {
     std::lock_guard lock(mutex_);
     CheckWritable();
     PutGameRow(game);
-    if (!game.moves.empty()) games_[game.id].moves.push_back(game.moves.back());
+    AppendLastMove(game);
     ++writes_;
 }
 
@@ -105,8 +116,9 @@ void MemoryStore::FinishGame(const GameRecord& game, bool withLastMove, const Re
     std::lock_guard lock(mutex_);
     CheckWritable();
     PutGameRow(game);
-    if (withLastMove && !game.moves.empty()) games_[game.id].moves.push_back(game.moves.back());
+    if (withLastMove) AppendLastMove(game);
     results_.push_back(result);
+    results_.back().id = static_cast<long long>(results_.size());
     for (const auto& user : rated) {
         auto it = users_.find(UpperCp1250(user.name));
         if (it == users_.end()) continue;
@@ -122,6 +134,29 @@ void MemoryStore::DeleteGame(long long id) {
     CheckWritable();
     games_.erase(id);
     ++writes_;
+}
+
+std::optional<ResultRecord> MemoryStore::Result(long long gameId, long long board) {
+    std::lock_guard lock(mutex_);
+    for (const auto& result : results_) {
+        if (result.gameId == gameId && result.board == board) return result;
+    }
+    return std::nullopt;
+}
+
+std::vector<ResultRecord> MemoryStore::RecentResults(std::size_t limit) {
+    std::lock_guard lock(mutex_);
+    const std::size_t count = std::min(limit, results_.size());
+    return {results_.rbegin(), results_.rbegin() + static_cast<std::ptrdiff_t>(count)};
+}
+
+std::vector<ResultRecord> MemoryStore::ResultsAfter(long long afterId, std::size_t limit) {
+    std::lock_guard lock(mutex_);
+    std::vector<ResultRecord> out;
+    for (const auto& result : results_) {
+        if (result.id > afterId && out.size() < limit) out.push_back(result);
+    }
+    return out;
 }
 
 std::vector<ResultRecord> MemoryStore::Results(long long gameId) {

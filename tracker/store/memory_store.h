@@ -25,6 +25,9 @@ public:
                     const std::vector<UserRecord>& rated) override;
     void DeleteGame(long long id) override;
     std::vector<ResultRecord> Results(long long gameId) override;
+    std::optional<ResultRecord> Result(long long gameId, long long board) override;
+    std::vector<ResultRecord> RecentResults(std::size_t limit) override;
+    std::vector<ResultRecord> ResultsAfter(long long afterId, std::size_t limit) override;
 
     // While set, every change throws StoreError and changes nothing.
     void SetFailing(bool failing);
@@ -34,6 +37,7 @@ public:
 private:
     void CheckWritable() const;
     void PutGameRow(const GameRecord& game);
+    void AppendLastMove(const GameRecord& game);
 
     mutable std::mutex mutex_;
     std::map<std::string, UserRecord> users_;  // by upper-case name

@@ -53,24 +53,29 @@ struct GameRecord {
     std::string name;
     std::string noughts;  // seated user's name, empty while free
     std::string crosses;
-    int state = 0;           // 0, 3, 4, 5, 1, 2
-    long long board = 0;     // board number, grows with every start
-    std::vector<int> moves;  // positions 1..1500 of the current board, first move first
-    std::string chat;        // the last 4000 characters of the game chat
-    long long chatId = 0;    // number of chat lines ever written
-    int limitMove = -1;      // moves.size() when "STO" started a limit; -1 when never on this board
+    int state = 0;                // 0, 3, 4, 5, 1, 2
+    long long board = 0;          // board number, grows with every start
+    std::vector<int> moves;       // positions 1..1500 of the current board, first move first
+    std::string chat;             // the last 4000 characters of the game chat
+    long long chatId = 0;         // number of chat lines ever written
+    int limitMove = -1;           // moves.size() when "STO" started a limit; -1 when never on this board
+    std::string startedAt;        // when the current board started, "13.12.2026 9:05:03"; "" before
+    std::vector<int> moveMillis;  // for each move, milliseconds since the board started
 };
 
 struct ResultRecord {
+    long long id = 0;  // the result's own number, in the order games finished (0 before it is stored)
     long long gameId = 0;
     std::string gameName;
     long long board = 0;
     std::string noughts;
     std::string crosses;
-    std::string outcome;     // "O" noughts won, "X" crosses won, "D" draw
-    std::string reason;      // "FIVE", "TIME", "LEFT", "FULL"
-    std::vector<int> moves;  // the whole move list of the board, first move first
-    std::string finishedAt;  // server local time, "13.12.2026 9:05:03"
+    std::string outcome;          // "O" noughts won, "X" crosses won, "D" draw
+    std::string reason;           // "FIVE", "TIME", "LEFT", "FULL"
+    std::vector<int> moves;       // the whole move list of the board, first move first
+    std::string finishedAt;       // server local time, "13.12.2026 9:05:03"
+    std::string startedAt;        // "" for games finished before start times were kept
+    std::vector<int> moveMillis;  // as GameRecord's; empty for games finished before move times were kept
 };
 
 // What the service reads at start: the whole durable state.
@@ -134,6 +139,13 @@ public:
 
     // Finished results of a game, oldest first (for replay and export).
     virtual std::vector<ResultRecord> Results(long long gameId) = 0;
+
+    // The result of one board of a game, if it finished.
+    virtual std::optional<ResultRecord> Result(long long gameId, long long board) = 0;
+    // Up to `limit` results, the last finished first.
+    virtual std::vector<ResultRecord> RecentResults(std::size_t limit) = 0;
+    // Up to `limit` results whose id follows `afterId`, in the order they finished.
+    virtual std::vector<ResultRecord> ResultsAfter(long long afterId, std::size_t limit) = 0;
 };
 
 }  // namespace dorva::tracker

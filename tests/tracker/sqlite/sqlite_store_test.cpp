@@ -12,6 +12,7 @@
 #include "foundations/windows1250.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tracker/sqlite/store_scenarios.h"
+#include "tracker/sqlite/sqlite_schema.h"
 
 namespace dorva::tracker::test {
 namespace {
@@ -165,8 +166,42 @@ TEST(SqliteStore, NewFileIsVersionedAndLogsAhead) {
     const std::string path = dir.File("tracker.db");
     SqliteStore store(path);
     RawDb raw(path);
-    EXPECT_EQ(raw.Value("PRAGMA user_version"), "1");
+    EXPECT_EQ(raw.Value("PRAGMA user_version"), std::to_string(kSqliteSchemaVersion));
     EXPECT_EQ(raw.Value("PRAGMA journal_mode"), "wal");
+}
+
+// A file of the first schema, before games kept their times: it opens,
+// keeps everything, and gains the start and move times, empty for the past.
+TEST(SqliteStore, AFileOfTheFirstSchemaGainsTheGamesTimes) {
+    dorva::test::TempDir dir;
+    const std::string path = dir.File("tracker.db");
+    {
+        SqliteStore store(path);
+        GameRecord game = Game(1, 1, 1, {});
+        store.StartBoard(game);
+        game.moves = {750};
+        store.AddMove(game);
+        store.FinishGame(Game(2, 3, 1, {5, 6}), false,
+                         {0, 2, "Partie", 1, "a", "b", "O", "FIVE", {5, 6}, "13.12.2026 9:05:03", "", {}},
+                         {});
+    }
+    RawDb raw(path);
+    raw.Exec(
+        "ALTER TABLE games DROP COLUMN started_at; ALTER TABLE moves DROP COLUMN at_ms; "
+        "ALTER TABLE results DROP COLUMN started_at; ALTER TABLE results DROP COLUMN move_millis; "
+        "PRAGMA user_version = 1;");
+
+    SqliteStore store(path);
+    EXPECT_EQ(raw.Value("PRAGMA user_version"), std::to_string(kSqliteSchemaVersion));
+    const StoreSnapshot snapshot = store.Load();
+    ASSERT_EQ(snapshot.games.size(), 2u);
+    EXPECT_EQ(snapshot.games[0].moves, std::vector<int>{750});
+    EXPECT_EQ(snapshot.games[0].moveMillis, std::vector<int>{0});
+    const auto result = store.Result(2, 1);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->moves, (std::vector<int>{5, 6}));
+    EXPECT_TRUE(result->moveMillis.empty());
+    EXPECT_EQ(result->startedAt, "");
 }
 
 TEST(SqliteStore, FileOfANewerProgramIsRefused) {

@@ -203,6 +203,51 @@ void FinishedGamesRateAndRecord(Store& store, Transcript& t) {
     EXPECT_EQ(results[1].reason, "TIME");
 }
 
+// Every finished board is kept with its start, its end and the time of
+// each move, and found again by game and board, newest first, or in pages.
+void FinishedGamesAreKeptWithTheirTimes(Store& store, Transcript& t) {
+    GameRecord game = Game(1, 1, 1);
+    game.startedAt = "13.12.2026 9:00:00";
+    t.Change("board 1 starts", [&] { store.StartBoard(game); });
+    for (const int move : {750, 751, 752}) {
+        game.moves.push_back(move);
+        game.moveMillis.push_back(1000 * static_cast<int>(game.moves.size()) + 7);
+        t.Change("move", [&] { store.AddMove(game); });
+    }
+    t.Look({});
+    EXPECT_EQ(store.Load().games.at(0).moveMillis, (std::vector<int>{1007, 2007, 3007}));
+    EXPECT_EQ(store.Load().games.at(0).startedAt, "13.12.2026 9:00:00");
+    game.moves.push_back(753);
+    game.moveMillis.push_back(4500);
+    t.Change("five", [&] { store.FinishGame(game, true, Result(game, "O", "FIVE"), {}); });
+    for (long long board = 2; board <= 4; ++board) {
+        GameRecord next = Game(1, 3, board, {1, 2});
+        next.moveMillis = {10, 20};
+        t.Change("another board ends", [&] { store.FinishGame(next, false, Result(next, "X", "LEFT"), {}); });
+    }
+    t.Look({1});
+
+    const auto first = store.Result(1, 1);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->moves, (std::vector<int>{750, 751, 752, 753}));
+    EXPECT_EQ(first->moveMillis, (std::vector<int>{1007, 2007, 3007, 4500}));
+    EXPECT_EQ(first->startedAt, "13.12.2026 9:01:00");
+    EXPECT_FALSE(store.Result(1, 9).has_value());
+    EXPECT_FALSE(store.Result(2, 1).has_value());
+
+    std::vector<long long> recent;
+    for (const auto& r : store.RecentResults(3)) recent.push_back(r.board);
+    EXPECT_EQ(recent, (std::vector<long long>{4, 3, 2}));
+    std::vector<long long> paged;
+    for (long long after = 0;;) {
+        const auto page = store.ResultsAfter(after, 3);
+        if (page.empty()) break;
+        for (const auto& r : page) paged.push_back(r.board);
+        after = page.back().id;
+    }
+    EXPECT_EQ(paged, (std::vector<long long>{1, 2, 3, 4}));
+}
+
 void TextsAndMovesRoundTripExactly(Store& store, Transcript& t) {
     const std::string every = EveryByte();
     UserRecord user{"x" + every, every, "Z", every, 1000, 0, 0, 1};
@@ -254,7 +299,8 @@ GameRecord Game(long long id, int state, long long board, std::vector<int> moves
 }
 
 ResultRecord Result(const GameRecord& game, std::string_view outcome, std::string_view reason) {
-    return {game.id,
+    return {0,
+            game.id,
             game.name,
             game.board,
             game.noughts,
@@ -262,7 +308,9 @@ ResultRecord Result(const GameRecord& game, std::string_view outcome, std::strin
             std::string(outcome),
             std::string(reason),
             game.moves,
-            "13.12.2026 9:05:03"};
+            "13.12.2026 9:05:03",
+            "13.12.2026 9:01:00",
+            game.moveMillis};
 }
 
 MessageRecord Message(long long id, std::string_view to, std::string_view text) {
@@ -291,16 +339,17 @@ std::string DumpState(Store& store, const std::vector<long long>& resultGames) {
         out += "game " + std::to_string(g.id) + " " + Shown(g.name) + " " + Shown(g.noughts) + " " +
                Shown(g.crosses) + " state " + std::to_string(g.state) + " board " + std::to_string(g.board) +
                " moves " + Shown(g.moves) + " chat " + Shown(g.chat) + " " + std::to_string(g.chatId) +
-               " limit " + std::to_string(g.limitMove) + "\n";
+               " limit " + std::to_string(g.limitMove) + " started " + Shown(g.startedAt) + " times " +
+               Shown(g.moveMillis) + "\n";
     }
     out += "last " + std::to_string(s.lastGuestNumber) + " " + std::to_string(s.lastGameId) + " " +
            std::to_string(s.lastMessageId) + "\n";
     for (const long long id : resultGames) {
         for (const auto& r : store.Results(id)) {
-            out += "result " + std::to_string(r.gameId) + " " + Shown(r.gameName) + " " +
-                   std::to_string(r.board) + " " + Shown(r.noughts) + " " + Shown(r.crosses) + " " +
-                   Shown(r.outcome) + " " + Shown(r.reason) + " " + Shown(r.moves) + " " +
-                   Shown(r.finishedAt) + "\n";
+            out += "result #" + std::to_string(r.id) + " " + std::to_string(r.gameId) + " " +
+                   Shown(r.gameName) + " " + std::to_string(r.board) + " " + Shown(r.noughts) + " " +
+                   Shown(r.crosses) + " " + Shown(r.outcome) + " " + Shown(r.reason) + " " + Shown(r.moves) +
+                   " " + Shown(r.startedAt) + " " + Shown(r.finishedAt) + " " + Shown(r.moveMillis) + "\n";
         }
     }
     return out;
@@ -330,6 +379,7 @@ const std::vector<StoreScenario>& StoreScenarios() {
         {"DeletedGamesKeepTheirIdAndResults", DeletedGamesKeepTheirIdAndResults, {5, 3}},
         {"FinishedGamesRateAndRecord", FinishedGamesRateAndRecord, {1, 2, 3}},
         {"TextsAndMovesRoundTripExactly", TextsAndMovesRoundTripExactly, {1}},
+        {"FinishedGamesAreKeptWithTheirTimes", FinishedGamesAreKeptWithTheirTimes, {1}},
     };
     return scenarios;
 }
