@@ -157,7 +157,7 @@ bool IsSlowCommand(const CommandRow& command, std::string_view record) {
 }  // namespace
 
 TrackerService::TrackerService(Store& store, ServiceConfig config, ServiceClock& clock, LogSink log)
-    : clock_(clock), config_(config) {
+    : store_(store), clock_(clock), log_(log), config_(config) {
     if (sodium_init() < 0) throw std::runtime_error("libsodium cannot be initialised");
     state_ = std::make_unique<ServiceState>(store, std::move(config), clock_.SteadySeconds(), log);
 }
@@ -210,6 +210,42 @@ std::string TrackerService::Handle(std::string_view record, const RequestContext
         if (auto refusal = state_->CheckSession(request)) return *refusal;
     }
     return command->handle(*state_, request);
+}
+
+std::vector<ArchivedGame> TrackerService::RecentGames(std::size_t limit) {
+    std::vector<ArchivedGame> games;
+    try {
+        for (const ResultRecord& result : store_.RecentResults(limit)) games.push_back(ArchivedOf(result));
+    } catch (const StoreError& error) {
+        LogStoreFailure(log_, error);
+    }
+    return games;
+}
+
+std::optional<ArchivedGame> TrackerService::FindGame(long long gameId, long long board) {
+    {
+        std::lock_guard lock(mutex_);
+        const LiveGame* live = state_->games.Find(std::to_string(gameId));
+        if (live != nullptr && live->rules.BoardNumber() == board && live->rules.Running()) {
+            ArchivedGame game;
+            game.gameId = gameId;
+            game.board = board;
+            game.name = live->row.name;
+            game.noughts = live->rules.Noughts();
+            game.crosses = live->rules.Crosses();
+            game.running = true;
+            game.startedAt = live->row.startedAt;
+            game.moves = live->rules.Moves();
+            game.moveMillis = live->row.moveMillis;
+            return game;
+        }
+    }
+    try {
+        if (const auto result = store_.Result(gameId, board)) return ArchivedOf(*result);
+    } catch (const StoreError& error) {
+        LogStoreFailure(log_, error);
+    }
+    return std::nullopt;
 }
 
 // The second turn of the lock checks the session again, since it may have

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "tracker/protocol/game_archive.h"
 #include "tracker/protocol/log_sink.h"
 #include "tracker/protocol/request_handler.h"
 #include "tracker/protocol/service_config.h"
@@ -24,7 +25,7 @@ class ServiceState;
 struct ServiceRequest;
 struct CommandRow;
 
-class TrackerService : public RequestHandler {
+class TrackerService : public RequestHandler, public GameArchive {
 public:
     // Loads the whole state from the store; throws StoreError when it cannot.
     // Store failures, which the replies report only as "DB", go to `log`.
@@ -40,10 +41,17 @@ public:
     // every second or so makes it happen when nobody asks.
     void Tick();
 
+    // GameArchive: finished games come from the store, a running board from
+    // the game itself.
+    std::vector<ArchivedGame> RecentGames(std::size_t limit) override;
+    std::optional<ArchivedGame> FindGame(long long gameId, long long board) override;
+
 private:
     std::string HandleSlow(const CommandRow& command, const ServiceRequest& request);
 
+    Store& store_;
     ServiceClock& clock_;
+    LogSink log_;
     ServiceConfig config_;
     std::mutex mutex_;
     std::unique_ptr<ServiceState> state_;

@@ -130,6 +130,75 @@ TEST_F(GameCommandsTest, GamePlayedToFiveWithChatAndRatings) {
     EXPECT_EQ(Tag(next, "GAMESTRING"), std::string(1500, ' '));
 }
 
+// The archive's view of a game: running with the moves so far and the
+// time each took, then finished, found by its game and board numbers and
+// exported in both formats.
+TEST_F(GameCommandsTest, AGameIsArchivedWithTheTimeOfEveryMove) {
+    StartGame("Dlouha <b>partie</b>");
+    const long long id = std::stoll(gameId);
+    for (int i = 0; i < 4; ++i) {
+        clock.Advance(2.5);
+        Move(eva, Pos(10 + i, 5));
+        clock.Advance(1);
+        Move(jan, Pos(10 + i, 6));
+    }
+    const auto running = service->FindGame(id, 2);
+    ASSERT_TRUE(running.has_value());
+    EXPECT_TRUE(running->running);
+    EXPECT_EQ(running->moves.size(), 8u);
+    EXPECT_EQ(running->moveMillis, (std::vector<int>{2500, 3500, 6000, 7000, 9500, 10500, 13000, 14000}));
+    EXPECT_EQ(running->startedAt, "13.12.2026 9:05:03");
+    EXPECT_TRUE(service->RecentGames(100).empty());
+
+    clock.Advance(0.25);
+    Move(eva, Pos(14, 5));
+    EXPECT_FALSE(service->FindGame(id, 1).has_value()) << "board 1 never ran";
+    EXPECT_FALSE(service->FindGame(id + 1, 2).has_value());
+    const auto games = service->RecentGames(100);
+    ASSERT_EQ(games.size(), 1u);
+    const ArchivedGame& game = games[0];
+    EXPECT_FALSE(game.running);
+    EXPECT_EQ(ArchiveId(game), gameId + "-2");
+    EXPECT_EQ(game.outcome, "O");
+    EXPECT_EQ(game.reason, "FIVE");
+    EXPECT_EQ(game.finishedAt, "13.12.2026 9:05:17");
+    EXPECT_EQ(GameLength(game), 14250);
+    ASSERT_TRUE(service->FindGame(id, 2).has_value());
+    EXPECT_EQ(service->FindGame(id, 2)->moves, game.moves);
+
+    const std::string psq = GamePsq(game);
+    EXPECT_EQ(psq.substr(0, psq.find('\n', psq.find('\n') + 1) + 1),
+              "Piskvorky 50x30, 11:11, 0\n11,6,2500\n");
+    EXPECT_NE(psq.find("\n15,6,250\n-1\n"), std::string::npos) << psq;
+    const std::string json = GameJson(game);
+    EXPECT_NE(json.find("\"name\":\"Dlouha \u2039b\u203apartie\u2039/b\u203a\""), std::string::npos) << json;
+    EXPECT_NE(json.find("{\"x\":10,\"y\":5,\"symbol\":\"O\",\"ms\":2500}"), std::string::npos) << json;
+}
+
+// Names come from users: no text can end the JSON string or, inside a page,
+// the element it lands in.
+TEST(GameArchiveTest, JsonEscapesWhatCouldEndAStringOrAnElement) {
+    ArchivedGame game;
+    game.gameId = 1;
+    game.board = 2;
+    game.noughts = "a\"b\\c</script>\x01\x9Ar";
+    const std::string json = GameJson(game);
+    EXPECT_NE(json.find("\"noughts\":\"a\\\"b\\\\c\\u003c/script\\u003e\\u0001\u0161r\""), std::string::npos)
+        << json;
+    EXPECT_EQ(json.find('<'), std::string::npos);
+}
+
+TEST(GameArchiveTest, IdsAndDaysAreReadStrictly) {
+    EXPECT_EQ(ParseArchiveId("12-3"), std::make_pair(12LL, 3LL));
+    for (const char* bad :
+         {"", "12", "12-", "-3", "12-3x", "0-1", "1-0", "12--3", "+1-2", "1-2-3", "99999999999999999999-1"})
+        EXPECT_FALSE(ParseArchiveId(bad).has_value()) << bad;
+    EXPECT_EQ(DayOf("13.12.2026 9:05:03"), 20261213);
+    EXPECT_EQ(DayOf("1.2.2027 23:59:59"), 20270201);
+    for (const char* bad : {"", "13.12", "32.1.2026 1:00:00", "1.13.2026 1:00:00", "a.b.c"})
+        EXPECT_FALSE(DayOf(bad).has_value()) << bad;
+}
+
 TEST_F(GameCommandsTest, StaleMoveFromAnEarlierBoardIsIgnored) {
     StartGame();
     EXPECT_EQ(Tag(Poll(eva, MakeTag("HRAJ", "100"), "1"), "QREF").substr(3), "000 ");
