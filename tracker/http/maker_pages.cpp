@@ -8,6 +8,7 @@
 #include "foundations/helpers.h"
 #include "foundations/tag_record.h"
 #include "foundations/windows1250.h"
+#include "tracker/http/html_text.h"
 #include "tracker/http/target.h"
 
 namespace dorva::tracker {
@@ -38,33 +39,6 @@ std::string DecodedParameter(std::string_view query, std::string_view name) {
     std::string value;
     if (const auto raw = QueryValue(query, name); !raw || !PercentDecode(*raw, value)) value.clear();
     return value;
-}
-
-std::string HtmlEscape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&#39;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
 }
 
 // "000200050000" → "2.5.0"; anything else is shown as it came.

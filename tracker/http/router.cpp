@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "foundations/files.h"
+#include "tracker/http/archive_pages.h"
 #include "tracker/http/maker_pages.h"
 #include "tracker/http/target.h"
 
@@ -33,6 +34,8 @@ Router::Routed Router::Route(std::string_view method, std::string_view target,
     if (parts.path == "/health") return {TextReply(200, "text/plain; charset=utf-8", "OK"), {}};
     if (parts.path == "/update.exe") return {PackageReply(), {}};
     if (parts.path == "/zelvarsoft.php") return {MakerReply(parts.query, site_.programs), {}};
+    if ((parts.path == "/games" || parts.path.starts_with("/games/")) && site_.archive != nullptr)
+        return {ArchiveReply(parts.path, *site_.archive), {}};
     return {StatusReply(404), {}};
 }
 

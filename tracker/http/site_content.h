@@ -10,6 +10,8 @@
 
 namespace dorva::tracker {
 
+class GameArchive;
+
 struct UpdatePackage {
     std::shared_ptr<const std::string> bytes;
     std::string signatureHex;  // Ed25519, 128 hex digits
@@ -18,6 +20,7 @@ struct UpdatePackage {
 struct SiteContent {
     std::optional<UpdatePackage> package;
     std::optional<std::string> programs;  // the program list record, Windows-1250
+    GameArchive* archive = nullptr;       // the finished games under "/games/"; none: 404
 };
 
 // Reads the package at `path` and its signature at `path` + ".sig". Throws

@@ -17,6 +17,7 @@
 #include "tracker/http/http_server.h"
 #include "tracker/http/site_content.h"
 #include "tracker/main/add_user.h"
+#include "tracker/main/export_games.h"
 #include "tracker/main/release_signing.h"
 #include "tracker/main/service_wiring.h"
 #include "tracker/main/tracker_options.h"
@@ -43,6 +44,7 @@ int Serve(const ServeOptions& options, const sigset_t& stopSignals) {
 
     const LogSink log = StandardErrorLog();
     const auto service = MakeGameService(options, log);
+    site.archive = &service->Archive();
     const Router router(service->Handler(), std::move(site));
     HttpServerOptions serverOptions;
     serverOptions.host = options.host;
@@ -113,6 +115,10 @@ int main(int argc, char** argv) {
         if (const auto* addUser = std::get_if<AddUserCommand>(&command)) {
             AddUser(*addUser, STDIN_FILENO, STDERR_FILENO);
             std::cout << "registered " << dorva::Cp1250ToUtf8(addUser->name) << "\n";
+            return 0;
+        }
+        if (const auto* exporting = std::get_if<ExportCommand>(&command)) {
+            ExportGames(*exporting, std::cout, std::cerr);
             return 0;
         }
         return Serve(std::get<ServeOptions>(command), stopSignals);

@@ -14,6 +14,7 @@ public:
         : store_(o.database), service_(store_, Config(o), clock_, std::move(log)) {}
 
     RequestHandler& Handler() override { return service_; }
+    GameArchive& Archive() override { return service_; }
     void Tick() override { service_.Tick(); }
 
 private:

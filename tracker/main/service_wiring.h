@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "tracker/main/tracker_options.h"
+#include "tracker/protocol/game_archive.h"
 #include "tracker/protocol/log_sink.h"
 #include "tracker/protocol/request_handler.h"
 
@@ -16,6 +17,7 @@ class GameService {
 public:
     virtual ~GameService() = default;
     virtual RequestHandler& Handler() = 0;
+    virtual GameArchive& Archive() = 0;
     // Called about once a second while serving, for what expires with
     // nobody asking (presence, sessions, move limits).
     virtual void Tick() {}

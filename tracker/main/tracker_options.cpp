@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "foundations/windows1250.h"
+#include "tracker/protocol/game_archive.h"
 
 namespace dorva::tracker {
 
@@ -15,7 +16,9 @@ const char* const kTrackerUsage =
     "               [--min-version N] [--admins NAME,...] [--programs FILE] [--max-connections N]\n"
     "       tracker keygen KEYFILE\n"
     "       tracker sign KEYFILE PACKAGE\n"
-    "       tracker add-user NAME [--db PATH]   (the password from the terminal or standard input)\n";
+    "       tracker add-user NAME [--db PATH]   (the password from the terminal or standard input)\n"
+    "       tracker export --game GAME-BOARD [--db PATH]\n"
+    "       tracker export --since YYYY-MM-DD --out FOLDER [--db PATH]\n";
 
 namespace {
 
@@ -106,6 +109,45 @@ AddUserCommand ParseAddUser(const std::vector<std::string>& args) {
     return command;
 }
 
+long long ParseDay(const std::string& text) {
+    const bool shaped = text.size() == 10 && text[4] == '-' && text[7] == '-' &&
+                        AllDigits(text.substr(0, 4)) && AllDigits(text.substr(5, 2)) &&
+                        AllDigits(text.substr(8, 2));
+    const long long month = shaped ? std::stoll(text.substr(5, 2)) : 0;
+    const long long day = shaped ? std::stoll(text.substr(8, 2)) : 0;
+    if (!shaped || month < 1 || month > 12 || day < 1 || day > 31)
+        throw UsageError("--since wants a day like 2026-12-01, not \"" + text + "\"");
+    return std::stoll(text.substr(0, 4)) * 10000 + month * 100 + day;
+}
+
+ExportCommand ParseExport(const std::vector<std::string>& args) {
+    ExportCommand command;
+    bool since = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (i + 1 == args.size() || args[i + 1].empty())
+            throw UsageError("export: " + args[i] + " wants a value");
+        const std::string& value = args[i + 1];
+        if (args[i] == "--db") {
+            command.database = value;
+        } else if (args[i] == "--game") {
+            command.game = ParseArchiveId(value);
+            if (!command.game) throw UsageError("--game wants GAME-BOARD like 12-3, not \"" + value + "\"");
+        } else if (args[i] == "--since") {
+            command.sinceDay = ParseDay(value);
+            since = true;
+        } else if (args[i] == "--out") {
+            command.folder = value;
+        } else {
+            throw UsageError("export: unknown argument \"" + args[i] + "\"");
+        }
+        ++i;
+    }
+    if (command.game.has_value() == since || (since && command.folder.empty()) ||
+        (command.game && !command.folder.empty()))
+        throw UsageError("export wants either --game GAME-BOARD or --since DAY --out FOLDER");
+    return command;
+}
+
 }  // namespace
 
 long long ParseVersionNumber(const std::string& text) {
@@ -136,6 +178,7 @@ TrackerCommand ParseTrackerCommand(const std::vector<std::string>& args) {
         return SignCommand{args[1], args[2]};
     }
     if (!args.empty() && args[0] == "add-user") return ParseAddUser(args);
+    if (!args.empty() && args[0] == "export") return ParseExport(args);
     return ParseServe(args);
 }
 

@@ -3,8 +3,10 @@
 // "add-user".
 
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -38,9 +40,20 @@ struct AddUserCommand {
     std::string database = ServeOptions{}.database;
 };
 
+// Finished games as position files: one game ("--game 12-3") to standard
+// output, or every game finished on or after a day ("--since 2026-12-01")
+// into a folder ("--out FOLDER").
+struct ExportCommand {
+    std::string database = ServeOptions{}.database;
+    std::optional<std::pair<long long, long long>> game;  // game and board
+    long long sinceDay = 0;                               // 20261201
+    std::string folder;
+};
+
 struct HelpCommand {};
 
-using TrackerCommand = std::variant<ServeOptions, KeygenCommand, SignCommand, AddUserCommand, HelpCommand>;
+using TrackerCommand =
+    std::variant<ServeOptions, KeygenCommand, SignCommand, AddUserCommand, ExportCommand, HelpCommand>;
 
 // Thrown for a command line that cannot be obeyed; the message says why.
 class UsageError : public std::runtime_error {
