@@ -30,7 +30,9 @@ HttpReply Reply(std::string_view contentType, std::string body, bool page = fals
 std::string Page(const std::string& title, const std::string& content) {
     return "<!DOCTYPE html>\n<html lang=\"cs\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
-           title + "</title>\n<link rel=\"stylesheet\" href=\"/games/style.css\">\n</head>\n<body>\n" +
+           title +
+           "</title>\n<link rel=\"icon\" href=\"/games/icon.svg\">\n<link rel=\"stylesheet\" "
+           "href=\"/games/style.css\">\n</head>\n<body>\n" +
            content + "</body>\n</html>\n";
 }
 
@@ -94,11 +96,11 @@ HttpReply GamePage(const ArchivedGame& game) {
     content += "<canvas id=\"board\" width=\"601\" height=\"361\" data-game=\"" + id +
                "\" role=\"img\" aria-label=\"Hrací plocha\"></canvas>\n"
                "<div class=\"controls\">\n"
-               "<button id=\"first\" type=\"button\">⏮ Začátek</button>\n"
+               "<button id=\"first\" type=\"button\">« Začátek</button>\n"
                "<button id=\"back\" type=\"button\">◀ Zpět</button>\n"
                "<input id=\"slider\" type=\"range\" min=\"0\" max=\"0\" value=\"0\" aria-label=\"Tah\">\n"
                "<button id=\"next\" type=\"button\">Vpřed ▶</button>\n"
-               "<button id=\"last\" type=\"button\">Konec ⏭</button>\n"
+               "<button id=\"last\" type=\"button\">Konec »</button>\n"
                "<span id=\"counter\" aria-live=\"polite\"></span>\n</div>\n"
                "<p><a href=\"" +
                id + ".psq\" download>Stáhnout partii (PSQ)</a> · <a href=\"" + id +
@@ -113,6 +115,7 @@ HttpReply ArchiveReply(std::string_view path, GameArchive& archive) {
     if (path == "/games" || path == "/games/") return ListPage(archive);
     if (path == "/games/style.css")
         return Reply("text/css; charset=utf-8", std::string(archive_assets::k_style_css));
+    if (path == "/games/icon.svg") return Reply("image/svg+xml", std::string(archive_assets::k_dorva_svg));
     if (path == "/games/viewer.js")
         return Reply("text/javascript; charset=utf-8", std::string(archive_assets::k_viewer_js));
     std::string_view name = path.substr(std::string_view("/games/").size());

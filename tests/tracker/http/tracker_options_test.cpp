@@ -52,6 +52,17 @@ TEST(TrackerOptions, AddUserCommand) {
               "y.db");
 }
 
+TEST(TrackerOptions, ExportCommand) {
+    const auto one = std::get<ExportCommand>(ParseTrackerCommand({"export", "--game", "12-3"}));
+    EXPECT_EQ(one.game, std::make_pair(12LL, 3LL));
+    EXPECT_EQ(one.database, "tracker.db");
+    const auto since = std::get<ExportCommand>(
+        ParseTrackerCommand({"export", "--since", "2026-12-01", "--out", "games", "--db", "x.db"}));
+    EXPECT_EQ(since.sinceDay, 20261201);
+    EXPECT_EQ(since.folder, "games");
+    EXPECT_EQ(since.database, "x.db");
+}
+
 TEST(TrackerOptions, BadCommandLinesAreRefused) {
     const std::vector<std::vector<std::string>> cases = {
         {"--bogus"},
@@ -74,6 +85,15 @@ TEST(TrackerOptions, BadCommandLinesAreRefused) {
         {"add-user", "a", "--db"},
         {"add-user", "a", "--admins", "a"},
         {"serve"},
+        {"export"},
+        {"export", "--game", "12"},
+        {"export", "--game", "12-3", "--out", "x"},
+        {"export", "--since", "2026-12-01"},
+        {"export", "--since", "2026-13-01", "--out", "x"},
+        {"export", "--since", "1.12.2026", "--out", "x"},
+        {"export", "--game", "1-1", "--since", "2026-12-01", "--out", "x"},
+        {"export", "--game"},
+        {"export", "--bogus", "1"},
     };
     for (const auto& args : cases) {
         EXPECT_THROW(ParseTrackerCommand(args), UsageError) << ::testing::PrintToString(args);

@@ -65,9 +65,9 @@
     });
   }
 
-  function describe(move, i) {
+  function describe(move) {
     const symbol = move.symbol === "X" ? "křížek" : "kolečko";
-    return (i + 1) + ". " + symbol + ", řádek " + (move.y + 1) + ", sloupec " + (move.x + 1);
+    return symbol + ", řádek " + (move.y + 1) + ", sloupec " + (move.x + 1);
   }
 
   fetch(canvas.dataset.game + ".json")
@@ -80,9 +80,9 @@
       canvas.dataset.columns = game.columns;
       canvas.dataset.rows = game.rows;
       slider.max = moves.length;
-      moves.forEach(function (move, i) {
+      moves.forEach(function (move) {
         const item = document.createElement("li");
-        item.textContent = describe(move, i);
+        item.textContent = describe(move);
         moveList.appendChild(item);
       });
       show(moves.length);
