@@ -17,7 +17,8 @@ QString CertificateRefusalText(CertificateProblem problem) {
         case CertificateProblem::kNotYetValid:
             return QStringLiteral("Certifikát serveru ještě neplatí, spojení bylo odmítnuto.");
         case CertificateProblem::kWrongHost:
-            return QStringLiteral("Certifikát serveru patří jinému jménu serveru, spojení bylo odmítnuto.");
+            return QStringLiteral(
+                "Certifikát serveru je vystaven pro jiné jméno serveru, spojení bylo odmítnuto.");
         case CertificateProblem::kInvalid:
             return QStringLiteral("Certifikát serveru je neplatný, spojení bylo odmítnuto.");
     }

@@ -80,10 +80,9 @@ protected:
     }
 
     // As the program starts: the extra certificates of the environment first.
-    static void TrustTheTestAuthority() {
-        ::setenv("SSL_CERT_FILE", certificates_->File("ca.pem").c_str(), 1);
-        ASSERT_EQ(TrustExtraCertificates(ExtraCertificateSources::FromEnvironment(), [](const QString&) {}),
-                  1);
+    static void TrustThroughSslCertFile(const std::string& certificate) {
+        ::setenv("SSL_CERT_FILE", certificates_->File(certificate).c_str(), 1);
+        ASSERT_EQ(TrustExtraCertificates(ExtraCertificateSources::FromEnvironment(), [](const QString&) {}), 1);
     }
     std::unique_ptr<Client> StartClient(const std::string& certificate) {
         ClientOptions options = test::RealClientOptions(*tracker_, folder_);
@@ -114,6 +113,8 @@ TEST_F(TlsIntegrationTest, TheTestAuthorityIsRefusedUntilSslCertFileNamesIt) {
         // The log names the address, Qt's own reason, whose certificate and
         // who issued it.
         const QString logged = log.All();
+        // Once, though both attempts were refused.
+        EXPECT_EQ(logged.count(QStringLiteral("TLS: certificate of")), 1) << logged.toStdString();
         EXPECT_TRUE(logged.contains(QStringLiteral("TLS: certificate of 127.0.0.1:")))
             << logged.toStdString();
         EXPECT_TRUE(logged.contains(QStringLiteral("subject: CN=good, O=dorva test;")))
@@ -123,15 +124,22 @@ TEST_F(TlsIntegrationTest, TheTestAuthorityIsRefusedUntilSslCertFileNamesIt) {
         EXPECT_TRUE(logged.contains(QStringLiteral("names: DNS:localhost IP:127.0.0.1;")))
             << logged.toStdString();
     }
-    TrustTheTestAuthority();
+    TrustThroughSslCertFile("ca.pem");
     auto client = StartClient("good");
     ASSERT_TRUE(WaitFor([&] { return test::Entered(*client); }, 15000))
         << ErrorBarText(*client).toStdString();
     EXPECT_EQ(client->Session().GetUserName().rfind("guest_", 0), 0u);
 }
 
+TEST_F(TlsIntegrationTest, ASelfSignedCertificateNamedInSslCertFileIsTrustedItself) {
+    TrustThroughSslCertFile("selfsigned.pem");
+    auto client = StartClient("selfsigned");
+    EXPECT_TRUE(WaitFor([&] { return test::Entered(*client); }, 15000))
+        << ErrorBarText(*client).toStdString();
+}
+
 TEST_F(TlsIntegrationTest, EachBadCertificateIsToldAsWhatItIs) {
-    TrustTheTestAuthority();
+    TrustThroughSslCertFile("ca.pem");
     struct Case {
         std::string certificate;
         CertificateProblem problem;

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -51,6 +52,17 @@ bool Accepts(unsigned short port) {
     return connected;
 }
 
+// `text` with each placeholder ("@NAME@", which no path holds) replaced by
+// its value.
+std::string Filled(std::string text, const std::vector<std::pair<std::string, std::string>>& values) {
+    for (const auto& [placeholder, value] : values) {
+        for (std::size_t at = text.find(placeholder); at != std::string::npos;
+             at = text.find(placeholder, at + value.size()))
+            text.replace(at, placeholder.size(), value);
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string NginxProgramPath() {
@@ -72,28 +84,55 @@ TlsProxy::TlsProxy(const TestCertificates& certificates, const std::vector<std::
     const std::string program = NginxProgramPath();
     if (program.empty()) throw std::runtime_error("nginx is not installed");
     const std::string dir = folder_.Path();
+    // As a deployment has it: HTTP/1.1 with kept-alive connections to the
+    // tracker.
     std::string servers;
     for (const std::string& name : names) {
         const unsigned short port = FreePort();
         ports_[name] = port;
-        servers += "  server {\n    listen 127.0.0.1:" + std::to_string(port) + " ssl;\n" +
-                   "    ssl_certificate " + certificates.File(name + ".pem") + ";\n" +
-                   "    ssl_certificate_key " + certificates.File(name + ".key") + ";\n" +
-                   "    location / {\n      proxy_pass http://tracker;\n      proxy_http_version 1.1;\n" +
-                   "      proxy_set_header Connection \"\";\n      proxy_set_header Host $host;\n" +
-                   "      proxy_set_header X-Forwarded-For $proxy_add_x_forwarded_for;\n"
-                   "      proxy_set_header X-Forwarded-Proto $scheme;\n    }\n  }\n";
+        servers += Filled(R"(
+  server {
+    listen 127.0.0.1:@PORT@ ssl;
+    ssl_certificate @CERTIFICATE@;
+    ssl_certificate_key @KEY@;
+    location / {
+      proxy_pass http://tracker;
+      proxy_http_version 1.1;
+      proxy_set_header Connection "";
+      proxy_set_header Host $host;
+    }
+  })",
+                          {{"@PORT@", std::to_string(port)},
+                           {"@CERTIFICATE@", certificates.File(name + ".pem")},
+                           {"@KEY@", certificates.File(name + ".key")}});
     }
     // Run as root (a container), the workers would otherwise become a user
     // that cannot reach the test's folder.
-    const std::string user = ::geteuid() == 0 ? "user root;\n" : "";
-    TempDir::Write(folder_.File("nginx.conf"),
-                   "daemon off;\nworker_processes 1;\n" + user + "pid " + dir + "/nginx.pid;\n" +
-                       "error_log " + dir + "/error.log;\nevents { worker_connections 64; }\nhttp {\n" +
-                       "  access_log off;\n  client_body_temp_path " + dir + ";\n  proxy_temp_path " + dir +
-                       ";\n  fastcgi_temp_path " + dir + ";\n  uwsgi_temp_path " + dir +
-                       ";\n  scgi_temp_path " + dir + ";\n" + "  upstream tracker {\n    server 127.0.0.1:" +
-                       std::to_string(upstreamPort) + ";\n    keepalive 4;\n  }\n" + servers + "}\n");
+    const std::string user = ::geteuid() == 0 ? "user root;" : "";
+    TempDir::Write(folder_.File("nginx.conf"), Filled(R"(daemon off;
+worker_processes 1;
+@USER@
+pid @DIR@/nginx.pid;
+error_log @DIR@/error.log;
+events { worker_connections 64; }
+http {
+  access_log off;
+  client_body_temp_path @DIR@;
+  proxy_temp_path @DIR@;
+  fastcgi_temp_path @DIR@;
+  uwsgi_temp_path @DIR@;
+  scgi_temp_path @DIR@;
+  upstream tracker {
+    server 127.0.0.1:@UPSTREAM@;
+    keepalive 4;
+  }
+@SERVERS@
+}
+)",
+                                                      {{"@USER@", user},
+                                                       {"@DIR@", dir},
+                                                       {"@UPSTREAM@", std::to_string(upstreamPort)},
+                                                       {"@SERVERS@", servers}}));
 
     const std::string config = folder_.File("nginx.conf");
     std::vector<std::string> args = {program, "-c", config, "-p", dir + "/", "-e", dir + "/error.log"};
