@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QMetaObject>
+#include <QtDebug>
 #include <string>
 #include <vector>
 
 #include "app/client.h"
 #include "makermenu/widgets/qt_maker_settings.h"
 #include "platform/build_settings.h"
+#include "platform/extra_certificates.h"
 #include "platform/start_window.h"
 #include "platform/termination_signals.h"
 
@@ -16,6 +18,10 @@ int main(int argc, char* argv[]) {
     // Closing the window is not the end: the program waits for the answer to
     // "ODCHOD" and ends through the client.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // Before any connection: every TLS connection of the program takes them.
+    dorva::TrustExtraCertificates(dorva::ExtraCertificateSources::FromEnvironment(),
+                                  [](const QString& line) { qInfo().noquote() << line; });
 
     dorva::ClientOptions options;
     options.programFolder = QCoreApplication::applicationDirPath().toStdString();

@@ -20,6 +20,19 @@ enum TransferState : int {
     kTransferResponse = 12,   // headers in; the body is being read
 };
 
+// Why the server's certificate was refused, when that is why a request got
+// no answer. Each is a different thing for the operator to mend, so the user
+// is told which.
+enum class CertificateProblem {
+    kNone,         // not refused (or the failure was another one)
+    kSelfSigned,   // signed by itself, and not trusted as such
+    kUntrusted,    // its issuer is not among the trusted authorities
+    kExpired,      // its validity has ended
+    kNotYetValid,  // its validity has not begun
+    kWrongHost,    // made out to another host name than the one asked
+    kInvalid,      // refused for another reason (revoked, damaged, wrong purpose)
+};
+
 class HttpTransfer {
 public:
     virtual ~HttpTransfer() = default;
@@ -47,6 +60,10 @@ public:
     virtual void Cancel() = 0;
 
     virtual int State() const = 0;
+
+    // Why the last request failed when the server's certificate was refused
+    // (State() is kTransferFailed); kNone otherwise.
+    virtual CertificateProblem RefusedCertificate() const { return CertificateProblem::kNone; }
 };
 
 }  // namespace dorva

@@ -4,6 +4,9 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
+#include <QtDebug>
+
+#include "platform/certificate_refusal_log.h"
 
 namespace dorva {
 
@@ -11,6 +14,13 @@ namespace {
 
 bool IsFollowedRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// Where a refused connection went, for the log: never the query, which
+// carries the request record.
+QString HostAndPort(const QUrl& url) {
+    const int defaultPort = url.scheme() == QLatin1String("https") ? 443 : 80;
+    return url.host() + QLatin1Char(':') + QString::number(url.port(defaultPort));
 }
 
 }  // namespace
@@ -48,6 +58,13 @@ bool QtHttpTransfer::Start(const std::string& url) {
         // Qt follows these itself; their headers are not the answer.
         if (status.isValid() && !IsFollowedRedirect(status.toInt())) TakeHeaders();
     });
+    // The errors are never ignored: the connection is closed and the request
+    // fails, and the reason is kept for the user and the log.
+    QObject::connect(reply_, &QNetworkReply::sslErrors, listener_.get(),
+                     [this](const QList<QSslError>& errors) {
+                         refusal_ = ClassifyCertificateErrors(errors);
+                         Log(CertificateRefusalLogLine(HostAndPort(reply_->url()), errors));
+                     });
     QObject::connect(reply_, &QNetworkReply::finished, listener_.get(), [this] { Finished(); });
     return true;
 }
@@ -63,6 +80,7 @@ void QtHttpTransfer::TakeHeaders() {
         headers_ += "\r\n" + name.toStdString() + ": " + value.toStdString();
     }
     state_ = kTransferResponse;
+    lastLogged_.clear();
 }
 
 void QtHttpTransfer::Finished() {
@@ -72,6 +90,18 @@ void QtHttpTransfer::Finished() {
         TakeHeaders();
     else if (state_ == kTransferRequesting)
         state_ = kTransferFailed;
+    // A handshake that failed for another reason than the certificate
+    // (no common protocol, plain HTTP on the port) is logged too.
+    if (state_ == kTransferFailed && refusal_ == CertificateProblem::kNone &&
+        reply_->error() == QNetworkReply::SslHandshakeFailedError)
+        Log(QStringLiteral("TLS: handshake with %1 failed: %2")
+                .arg(HostAndPort(reply_->url()), reply_->errorString()));
+}
+
+void QtHttpTransfer::Log(const QString& line) {
+    if (line == lastLogged_) return;
+    lastLogged_ = line;
+    qWarning().noquote() << line;
 }
 
 bool QtHttpTransfer::StillExecuting() const {
@@ -101,6 +131,7 @@ void QtHttpTransfer::Cancel() {
     headers_.clear();
     finished_ = false;
     state_ = kTransferIdle;
+    refusal_ = CertificateProblem::kNone;
 }
 
 }  // namespace dorva

@@ -4,6 +4,7 @@
 
 #include <QNetworkAccessManager>
 #include <QObject>
+#include <QString>
 #include <memory>
 #include <string>
 
@@ -33,10 +34,14 @@ public:
     std::optional<std::string> GetChunk(std::size_t max) override;
     void Cancel() override;
     int State() const override { return state_; }
+    CertificateProblem RefusedCertificate() const override {
+        return state_ == kTransferFailed ? refusal_ : CertificateProblem::kNone;
+    }
 
 private:
     void TakeHeaders();
     void Finished();
+    void Log(const QString& line);
 
     HttpRequestOptions options_;
     QNetworkAccessManager manager_;
@@ -46,6 +51,10 @@ private:
     std::string headers_;
     bool finished_ = false;
     int state_ = kTransferIdle;
+    CertificateProblem refusal_ = CertificateProblem::kNone;
+    // A refusal repeats with every retry; the log keeps it once until the
+    // next answer or a different failure.
+    QString lastLogged_;
 };
 
 }  // namespace dorva

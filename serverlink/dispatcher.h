@@ -35,6 +35,7 @@ public:
 
     void HandleReply(const std::string& taskId, const std::string& reply) override;
     void HandleTaskFailure(const std::string& taskName) override;
+    void HandleCertificateRefusal(const std::string& taskName, CertificateProblem problem) override;
 
     // AdminMode, and the invisibility box "i" shown with it (hidden and
     // unchecked without it).
@@ -60,6 +61,10 @@ public:
     Timer& tmrRestart() { return *tmrRestart_; }
 
 private:
+    // `refusal`: the refused certificate's text, told instead of the
+    // server's absence; empty for any other failure.
+    void TaskFailed(const std::string& taskName, const QString& refusal);
+
     std::string UserName() const { return session_.GetUserName(); }
     void Queue(std::string record, std::string_view taskName);
     void WriteGuestData(const Reply& reply);

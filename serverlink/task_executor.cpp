@@ -64,6 +64,7 @@ void TaskExecutor::TaskQueued() {
 void TaskExecutor::QueueReset() {
     dwnSpeed_ = kStartChunk;
     startTime_ = clock_.ClockSeconds();
+    refusedItems_.clear();
     // The task in flight runs on against an idle transfer and ends with what
     // it had received.
     transfer_.Cancel();
@@ -114,8 +115,13 @@ void TaskExecutor::TakeTask() {
     dwnSpeed_ = std::clamp(dwnSpeed_, kMinStartChunk, kMaxChunk);
 
     current_ = queue_.TakeFirst();
+    refusal_ = CertificateProblem::kNone;
     if (current_.attempts > kLastAttempt) {
         retryCount_ = 0;
+        if (const auto refused = refusedItems_.find(current_.id); refused != refusedItems_.end()) {
+            refusal_ = refused->second;
+            refusedItems_.erase(refused);
+        }
         Finish(Outcome::kDropped);
         return;
     }
@@ -142,6 +148,7 @@ void TaskExecutor::StartReading() {
     // a stalled body), or no answer at all (refused, unreachable): the
     // attempt failed and the task is tried again.
     if (transfer_.StillExecuting() || transfer_.State() == kTransferFailed) {
+        refusal_ = transfer_.RefusedCertificate();
         FailAttempt();
         return;
     }
@@ -178,6 +185,8 @@ void TaskExecutor::FailAttempt() {
     // Queued again after the second failure too: that item comes up once
     // more only to be dropped.
     queue_.Requeue({current_.id, current_.name, retryCount_ + 1});
+    if (retryCount_ >= kLastAttempt && refusal_ != CertificateProblem::kNone)
+        refusedItems_[current_.id] = refusal_;
     Finish(retryCount_ >= kLastAttempt ? Outcome::kFailed : Outcome::kRetry);
 }
 
@@ -191,15 +200,22 @@ void TaskExecutor::Finish(Outcome outcome) {
             ++measures_.ErrorCount;
             break;
         case Outcome::kFailed:
-            sink_.HandleTaskFailure(current_.name);
+            ReportFailure();
             break;
         case Outcome::kDropped:
             // It ends as a task whose reply was empty.
             queue_.FinishTask(current_.id, {});
-            sink_.HandleTaskFailure(current_.name);
+            ReportFailure();
             break;
     }
     Settle();
+}
+
+void TaskExecutor::ReportFailure() {
+    if (refusal_ != CertificateProblem::kNone)
+        sink_.HandleCertificateRefusal(current_.name, refusal_);
+    else
+        sink_.HandleTaskFailure(current_.name);
 }
 
 void TaskExecutor::Deliver() {

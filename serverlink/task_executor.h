@@ -6,6 +6,7 @@
 // to arrive (headers alone are not an answer) and then 10 for reading it
 // out; a task gets two attempts.
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -73,6 +74,7 @@ private:
     void FailAttempt();
     void Finish(Outcome outcome);
     void Deliver();
+    void ReportFailure();
     void Settle();
     void ShowLabels();
     void RunTimeTick();
@@ -91,6 +93,11 @@ private:
     int state_ = kIdle;
     QueueItem current_;   // the task being executed, as it was taken
     int retryCount_ = 0;  // its attempt under way: 1 or 3
+    // Why the attempt under way failed, when the certificate was refused.
+    CertificateProblem refusal_ = CertificateProblem::kNone;
+    // The same for each item re-queued after its last attempt, so that its
+    // drop is reported for the same reason.
+    std::map<std::string, CertificateProblem> refusedItems_;
     double sentAt_ = 0;
     double phaseStart_ = 0;
     std::string received_;

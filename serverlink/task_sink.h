@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/http_transfer.h"
+
 namespace dorva {
 
 class TaskSink {
@@ -18,6 +20,11 @@ public:
     // The task ended without a usable reply (its second attempt failed, its
     // re-queued item came up again, or the reply did not echo its name).
     virtual void HandleTaskFailure(const std::string& taskName) = 0;
+
+    // The same failure, when its last attempt failed because the server's
+    // certificate was refused: the user must learn that, not that the
+    // server is down.
+    virtual void HandleCertificateRefusal(const std::string& taskName, CertificateProblem problem) = 0;
 };
 
 }  // namespace dorva

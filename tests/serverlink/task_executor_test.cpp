@@ -34,6 +34,10 @@ struct RecordingSink : TaskSink {
     void HandleTaskFailure(const std::string& taskName) override {
         calls.push_back({"failure:" + taskName, {}, LastWaiting()});
     }
+    void HandleCertificateRefusal(const std::string& taskName, CertificateProblem problem) override {
+        calls.push_back(
+            {"refused:" + taskName + ":" + std::to_string(static_cast<int>(problem)), {}, LastWaiting()});
+    }
     QueueItem LastWaiting() const { return queue.Waiting().empty() ? QueueItem{} : queue.Waiting().back(); }
 
     const TaskQueue& queue;
@@ -231,6 +235,32 @@ TEST_F(TaskExecutorTest, ARequestThatCannotStartOrIsRefusedIsRetried) {
     EXPECT_EQ(Calls(), (std::vector<std::string>{"reply:" + ok, "failure:LOGIN", "failure:LOGIN"}));
     EXPECT_EQ(transfer.Urls().size(), 4u);
     EXPECT_EQ(measures.ErrorCount, 2);
+}
+
+TEST_F(TaskExecutorTest, ARefusedCertificateIsReportedWithItsReasonWhenTheLastAttemptFailsForIt) {
+    const auto refused = [](const std::string& task, CertificateProblem problem) {
+        return "refused:" + task + ":" + std::to_string(static_cast<int>(problem));
+    };
+    // Starts in order: PRICHOD, LOGIN, GETOL, then each again; the dropped
+    // items come up last.
+    transfer.Expect(TransferScript::CertificateRefused(CertificateProblem::kExpired, 20));
+    transfer.Expect(TransferScript::CertificateRefused(CertificateProblem::kWrongHost, 20));
+    transfer.Expect(TransferScript::Refused(20));
+    transfer.Expect(TransferScript::CertificateRefused(CertificateProblem::kExpired, 20));
+    transfer.Expect(TransferScript::Refused(20));  // the last attempt decides
+    transfer.Expect(TransferScript::CertificateRefused(CertificateProblem::kUntrusted, 20));
+    Queue("PRICHOD");
+    Queue("LOGIN");
+    Queue("GETOL");
+    time.Advance(2000);
+    // Each drop is reported for the reason of its task's last attempt, not
+    // of whichever attempt failed just before.
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{refused("PRICHOD", CertificateProblem::kExpired), "failure:LOGIN",
+                                        refused("GETOL", CertificateProblem::kUntrusted),
+                                        refused("PRICHOD", CertificateProblem::kExpired), "failure:LOGIN",
+                                        refused("GETOL", CertificateProblem::kUntrusted)}));
+    EXPECT_EQ(transfer.Urls().size(), 6u);
 }
 
 TEST_F(TaskExecutorTest, ChunksGrowByTwentyUpTo512AndResetGoesBackTo200) {

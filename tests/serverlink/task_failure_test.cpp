@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "serverlink/certificate_refusal.h"
 #include "serverlink/task_executor.h"
 #include "tests/serverlink/dispatch_fixture.h"
 #include "tests/support/scripted_transfer.h"
@@ -55,6 +58,53 @@ TEST_F(TaskFailureTest, EachFailedTaskReleasesWhatItsSenderHeld) {
     EXPECT_TRUE(Queued().empty());
 }
 
+TEST_F(TaskFailureTest, ARefusedCertificateIsToldWhereTheServersAbsenceWouldBe) {
+    ports.windows.OpenChat(4, "Eva");
+    ports.windows.OpenGame(3);
+    const std::string expired = "Certifikátu serveru vypršela platnost, spojení bylo odmítnuto.";
+    struct Case {
+        std::string task;
+        std::vector<std::string> log;
+    };
+    // What each failure releases stays; the words change, and failures that
+    // are otherwise silent speak.
+    const std::vector<Case> cases = {
+        {"PRICHOD", {"ShowError:" + expired}},
+        {"POSTMSG4", {"Chat4.EnableInput", "ShowError:" + expired}},
+        {"RFSHGAME3", {"Game3.EnableRefresh", "ShowError:" + expired}},
+        {"LOGIN", {"LoginFormEnabled:1", "ShowErrorBox:Chyba:" + expired}},
+        {"REGISTRACE", {"ShowErrorBox:Chyba:" + expired, "RegFormEnabled:1"}},
+        {"CGAME", {"ShowError:" + expired, "RCFormEnabled:1"}},
+        {"ODCHOD", {"EndProgram"}},
+        {"REFRESH", {"ShowError:" + expired}},
+    };
+    for (const auto& c : cases) {
+        ports.log.Clear();
+        measures = {};
+        dispatcher.HandleCertificateRefusal(c.task, CertificateProblem::kExpired);
+        EXPECT_EQ(Log(), c.log) << c.task;
+        EXPECT_EQ(ports.connection.light, kLightRed) << c.task;
+        EXPECT_EQ(measures.FailureScore, 1) << c.task;
+        // The entry is still tried again: the operator may mend the certificate.
+        EXPECT_EQ(dispatcher.tmrReconnect().Enabled(), c.task == "PRICHOD") << c.task;
+        dispatcher.tmrReconnect().SetEnabled(false);
+    }
+}
+
+TEST_F(TaskFailureTest, EachCertificateProblemHasItsOwnWords) {
+    const std::vector<CertificateProblem> problems = {
+        CertificateProblem::kSelfSigned,  CertificateProblem::kUntrusted, CertificateProblem::kExpired,
+        CertificateProblem::kNotYetValid, CertificateProblem::kWrongHost, CertificateProblem::kInvalid};
+    std::set<QString> texts;
+    for (const CertificateProblem problem : problems) {
+        const QString text = CertificateRefusalText(problem);
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Certifikát"))) << text.toStdString();
+        texts.insert(text);
+    }
+    EXPECT_EQ(texts.size(), problems.size());
+    EXPECT_TRUE(CertificateRefusalText(CertificateProblem::kNone).isEmpty());
+}
+
 // The whole chain: queue → executor → scripted transfer → dispatcher.
 class ReconnectTest : public DispatchFixture {
 protected:
@@ -95,6 +145,20 @@ TEST_F(ReconnectTest, AcceptedEntryEndsTheCycle) {
     EXPECT_TRUE(dispatcher.EntryRequest().empty());
     EXPECT_FALSE(dispatcher.tmrReconnect().Enabled());
     EXPECT_EQ(ports.connection.light, kLightBrightGreen);
+}
+
+TEST_F(ReconnectTest, AnEntryRefusedForItsCertificateSaysSoEveryTimeAndIsAskedAgain) {
+    for (int i = 0; i < 4; ++i)
+        transfer.Expect(TransferScript::CertificateRefused(CertificateProblem::kSelfSigned));
+    const std::string entry = MakeTag("CO", "PRICHOD");
+    dispatcher.SetEntryRequest(entry);
+    queue.QueueRequest(entry, false, "PRICHOD");
+    time.Advance(13'500);
+    EXPECT_EQ(transfer.Urls().size(), 4u);
+    EXPECT_EQ(
+        ports.log.Count("ShowError:" + CertificateRefusalText(CertificateProblem::kSelfSigned).toStdString()),
+        4);
+    EXPECT_EQ(ports.log.Count("ShowError:Nepodařilo se připojit"), 0);
 }
 
 TEST_F(ReconnectTest, AFailedDepartureEndsTheProgram) {

@@ -23,6 +23,12 @@ TransferScript TransferScript::Refused(std::int64_t after) {
     return script;
 }
 
+TransferScript TransferScript::CertificateRefused(CertificateProblem problem, std::int64_t after) {
+    TransferScript script = Refused(after);
+    script.certificate = problem;
+    return script;
+}
+
 TransferScript TransferScript::Headers(std::int64_t after) {
     TransferScript script;
     script.headersAfter = after;
@@ -99,6 +105,10 @@ int ScriptedTransfer::State() const {
     if (!HeadersIn()) return kTransferRequesting;
     if (current_.refused) return kTransferFailed;
     return closed_ ? kTransferClosed : kTransferResponse;
+}
+
+CertificateProblem ScriptedTransfer::RefusedCertificate() const {
+    return State() == kTransferFailed ? current_.certificate : CertificateProblem::kNone;
 }
 
 }  // namespace dorva::test

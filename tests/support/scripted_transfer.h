@@ -23,6 +23,8 @@ struct TransferScript {
     std::optional<std::int64_t> headersAfter;
     // When the headers would arrive, the connection fails instead.
     bool refused = false;
+    // Why it failed, when the server's certificate was refused.
+    CertificateProblem certificate = CertificateProblem::kNone;
     std::string headers = "HTTP/1.1 200 OK";
     // Body pieces with their arrival in milliseconds after Start(), in time
     // order; a piece never arrives before the headers.
@@ -38,6 +40,8 @@ struct TransferScript {
     static TransferScript NoAnswer() { return {}; }
     static TransferScript StartFails();
     static TransferScript Refused(std::int64_t after = 0);
+    // The connection fails `after` ms after start, its certificate refused.
+    static TransferScript CertificateRefused(CertificateProblem problem, std::int64_t after = 0);
     // Headers `after` ms after start, and then the body stalls.
     static TransferScript Headers(std::int64_t after);
 };
@@ -62,6 +66,7 @@ public:
     std::optional<std::string> GetChunk(std::size_t max) override;
     void Cancel() override;
     int State() const override;
+    CertificateProblem RefusedCertificate() const override;
 
 private:
     bool HeadersIn() const;
