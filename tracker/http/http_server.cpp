@@ -1,12 +1,13 @@
 #include "tracker/http/http_server.h"
 
+#include <algorithm>
+#include <atomic>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/thread_pool.hpp>
-#include <algorithm>
 #include <exception>
 #include <memory>
 #include <system_error>
@@ -15,6 +16,7 @@
 
 #include "tracker/http/connection_registry.h"
 #include "tracker/http/http_session.h"
+#include "tracker/protocol/refusal_log.h"
 
 namespace dorva::tracker {
 namespace net = boost::asio;
@@ -28,9 +30,10 @@ struct HttpServer::Impl {
     Impl(const Router& router, HttpServerOptions serverOptions, LogSink sink)
         : options(std::move(serverOptions)),
           log(std::move(sink)),
-          registry(options.maxConnections),
+          refusals(log),
+          registry(options.maxConnections, options.maxConnectionsPerAddress),
           slowPool(static_cast<std::size_t>(std::max(1, options.slowThreads))),
-          shared{router, options, log, slowPool, registry} {}
+          shared{router, options, log, slowPool, registry, stopping} {}
 
     void Listen();
     void Accept();
@@ -55,7 +58,9 @@ struct HttpServer::Impl {
     // with connections still queued in it, find the registry alive.
     HttpServerOptions options;
     LogSink log;
+    RefusalLog refusals;
     ConnectionRegistry registry;
+    std::atomic<bool> stopping = false;
     boost::asio::thread_pool slowPool;
     SessionShared shared;
     // One I/O context per thread: a connection stays on one thread for its
@@ -104,9 +109,20 @@ void HttpServer::Impl::Accept() {
 }
 
 void HttpServer::Impl::Admit(tcp::socket socket) {
-    auto session = std::make_shared<HttpSession>(std::move(socket), shared);
-    // Over the cap the connection is dropped here, closed unanswered.
-    if (registry.Add(session)) session->Start();
+    boost::system::error_code ec;
+    const tcp::endpoint peer = socket.remote_endpoint(ec);
+    if (ec) return;  // gone already
+    auto session = std::make_shared<HttpSession>(std::move(socket), peer, shared);
+    const auto admission = registry.Add(session, AddressKeyOf(peer.address()));
+    if (admission == ConnectionRegistry::Admission::kAdmitted) return session->Start();
+    // Over a cap the connection is dropped here, unanswered. A reset instead
+    // of an orderly close leaves the server no socket lingering in
+    // TIME_WAIT for each of a flood's reconnects.
+    session->Abort();
+    if (admission == ConnectionRegistry::Admission::kClosing) return;
+    const double now =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    refusals.Refused(ConnectionRegistry::RefusalKind(admission), session->PeerAddress(), now);
 }
 
 void HttpServer::Impl::RunThread(net::io_context& ioc) {
@@ -161,6 +177,9 @@ void HttpServer::Stop() {
     Impl& s = *impl_;
     if (!s.started || s.stopped) return;
     s.stopped = true;
+    // Before the connections are closed: password work still queued from
+    // now on is dropped instead of run, so a flood of it cannot hold the stop.
+    s.stopping = true;
     net::post(s.acceptor.get_executor(), [&s] {
         boost::system::error_code ignored;
         s.acceptor.close(ignored);

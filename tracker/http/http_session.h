@@ -3,6 +3,7 @@
 // wait for the next one while the connection is kept alive. Every step runs
 // on the connection's I/O thread; only slow records leave it for the slow pool.
 
+#include <atomic>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
@@ -30,14 +31,19 @@ struct SessionShared {
     const LogSink& log;
     boost::asio::thread_pool& slowPool;
     ConnectionRegistry& registry;
+    const std::atomic<bool>& stopping;  // set once the server stops
 };
 
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
 public:
-    HttpSession(boost::asio::ip::tcp::socket&& socket, SessionShared& shared);
+    HttpSession(boost::asio::ip::tcp::socket&& socket, const boost::asio::ip::tcp::endpoint& peer,
+                SessionShared& shared);
     ~HttpSession();
 
     void Start();
+    // Before Start only: resets the connection instead of serving it.
+    void Abort();
+    const std::string& PeerAddress() const { return context_.peerAddress; }
     // From any thread: closes the connection now when it waits for a
     // request, else after the reply under way.
     void Close();
@@ -67,9 +73,11 @@ private:
     std::string target_ = "-";
     unsigned version_ = 11;
     bool keepAlive_ = false;
+    bool acceptsGzip_ = false;
     bool busy_ = false;  // between a complete request and its written reply
     bool closing_ = false;
     bool rejected_ = false;  // the request was refused unread to its end
+    bool served_ = false;    // a request has been answered on this connection
 };
 
 }  // namespace dorva::tracker

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <ctime>
+#include <mutex>
+#include <utility>
 
 #include "tracker/http/target.h"
 
@@ -49,6 +51,52 @@ LogSink StandardErrorLog() {
         // A failed log write has nowhere to be reported; the request is served anyway.
         [[maybe_unused]] const auto written = ::write(STDERR_FILENO, line.data(), line.size());
     };
+}
+
+struct BufferedLog::State {
+    LogSink out;
+    std::size_t flushAt;
+    std::mutex writing;  // keeps the pieces in order: taken before `filling`
+    std::mutex filling;
+    std::string buffer;
+
+    void Append(std::string_view line) {
+        {
+            std::lock_guard lock(filling);
+            buffer.append(line);
+            if (buffer.size() < flushAt) return;
+        }
+        Flush();
+    }
+
+    void Flush() {
+        std::lock_guard order(writing);
+        std::string piece;
+        {
+            std::lock_guard lock(filling);
+            piece.swap(buffer);
+            buffer.reserve(piece.capacity());
+        }
+        if (!piece.empty() && out) out(piece);
+    }
+};
+
+BufferedLog::BufferedLog(LogSink out, std::size_t flushAt) : state_(std::make_unique<State>()) {
+    state_->out = std::move(out);
+    state_->flushAt = flushAt;
+    state_->buffer.reserve(flushAt + 256);
+}
+
+BufferedLog::~BufferedLog() {
+    Flush();
+}
+
+LogSink BufferedLog::Sink() {
+    return [state = state_.get()](std::string_view line) { state->Append(line); };
+}
+
+void BufferedLog::Flush() {
+    state_->Flush();
 }
 
 }  // namespace dorva::tracker

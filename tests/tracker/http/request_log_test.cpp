@@ -23,3 +23,30 @@ TEST(RequestLogLine, ForeignBytesCannotForgeOrStretchALine) {
 
 }  // namespace
 }  // namespace dorva::tracker
+
+namespace dorva::tracker {
+namespace {
+
+TEST(BufferedLog, HoldsLinesUntilFlushedOrFullAndKeepsTheirOrder) {
+    std::vector<std::string> written;
+    {
+        BufferedLog log([&](std::string_view piece) { written.emplace_back(piece); }, 20);
+        const LogSink sink = log.Sink();
+        sink("one\n");
+        sink("two\n");
+        EXPECT_TRUE(written.empty());
+        log.Flush();
+        EXPECT_EQ(written, std::vector<std::string>{"one\ntwo\n"});
+        log.Flush();  // nothing new: nothing written
+        EXPECT_EQ(written.size(), 1u);
+
+        sink("a line of twenty-two\n");  // past the size: written at once
+        EXPECT_EQ(written.back(), "a line of twenty-two\n");
+        sink("last\n");
+        EXPECT_EQ(written.size(), 2u);
+    }
+    EXPECT_EQ(written.back(), "last\n");  // written when the log ends
+}
+
+}  // namespace
+}  // namespace dorva::tracker
