@@ -1,10 +1,11 @@
 #include "tracker/http/http_session.h"
 
+#include <array>
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/read.hpp>
-#include <boost/beast/http/write.hpp>
 #include <string_view>
 
 #include "tracker/http/compression.h"
@@ -153,23 +154,23 @@ HttpReply HttpSession::FailureReply(const std::exception& error) const {
 void HttpSession::Send(HttpReply reply) {
     reply_ = std::move(reply);
     // The package (a shared body) is signed as it is and never compressed.
-    const bool varies = !reply_.sharedBody && reply_.body.size() > kGzipFrom;
-    const bool gzipped = varies && acceptsGzip_;
-    if (gzipped) reply_.body = GzipCompress(reply_.body, kGzipLevel);
-    response_ = {};
-    response_.version(version_);
-    response_.result(reply_.status);
-    response_.set(http::field::content_type, reply_.contentType);
-    for (const auto& [name, value] : reply_.headers) response_.set(name, value);
-    if (varies) response_.set(http::field::vary, "Accept-Encoding");
-    if (gzipped) response_.set(http::field::content_encoding, "gzip");
+    if (!reply_.sharedBody && reply_.body.size() > kGzipFrom) {
+        reply_.headers.emplace_back("Vary", "Accept-Encoding");
+        if (acceptsGzip_) {
+            reply_.body = GzipCompress(reply_.body, kGzipLevel);
+            reply_.headers.emplace_back("Content-Encoding", "gzip");
+        }
+    }
+    keepAlive_ = keepAlive_ && !closing_;
+    // The head goes into a buffer that the connection keeps from reply to
+    // reply, and out in one write with the body, which is not copied.
+    head_.clear();
+    AppendResponseHead(head_, version_, reply_, keepAlive_);
     const std::string_view body = reply_.Body();
-    response_.body() = beast::span<const char>(body.data(), body.size());
-    response_.keep_alive(keepAlive_ && !closing_);
-    response_.prepare_payload();
+    const std::array<net::const_buffer, 2> pieces{net::buffer(head_), net::buffer(body.data(), body.size())};
     stream_.expires_after(shared_.options.writeTimeout);
-    http::async_write(stream_, response_,
-                      [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnWrite(ec); });
+    net::async_write(stream_, pieces,
+                     [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnWrite(ec); });
 }
 
 void HttpSession::OnWrite(beast::error_code ec) {
@@ -179,7 +180,6 @@ void HttpSession::OnWrite(beast::error_code ec) {
     busy_ = false;
     served_ = true;
     reply_ = {};
-    response_ = {};
     target_.clear();
     if (rejected_ && !ec && !closing_) return Linger();
     if (ec || !keepAlive_ || closing_) return Shut();

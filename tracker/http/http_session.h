@@ -8,9 +8,7 @@
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
-#include <boost/beast/http/message.hpp>
 #include <boost/beast/http/parser.hpp>
-#include <boost/beast/http/span_body.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <chrono>
 #include <exception>
@@ -65,8 +63,8 @@ private:
     boost::beast::tcp_stream stream_;
     boost::beast::flat_buffer buffer_;
     std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
-    boost::beast::http::response<boost::beast::http::span_body<const char>> response_;
-    HttpReply reply_;  // owns the bytes that response_ points to until they are written
+    std::string head_;  // status line and headers of the reply under way
+    HttpReply reply_;   // owns the body until it is written
     RequestContext context_;
     std::chrono::steady_clock::time_point started_;
     std::string method_ = "-";

@@ -50,3 +50,31 @@ TEST(BufferedLog, HoldsLinesUntilFlushedOrFullAndKeepsTheirOrder) {
 
 }  // namespace
 }  // namespace dorva::tracker
+
+namespace dorva::tracker {
+namespace {
+
+TEST(RequestLogLine, DurationInHundredthsOfAMillisecond) {
+    struct Case {
+        long long microseconds;
+        std::string shown;
+    };
+    const Case cases[] = {{0, "0.00ms"},
+                          {4, "0.00ms"},
+                          {5, "0.01ms"},
+                          {1234, "1.23ms"},
+                          {1235, "1.24ms"},
+                          {10'000, "10.00ms"},
+                          {63'456'789, "63456.79ms"}};
+    for (const auto& c : cases) {
+        const std::string line =
+            RequestLogLine(kNoon, "GET", "/", 200, std::chrono::microseconds(c.microseconds));
+        EXPECT_EQ(line, "2025-12-13T12:05:03Z GET / 200 " + c.shown + "\n") << c.microseconds;
+    }
+    // The time stamp follows the clock even when one thread logs across seconds.
+    EXPECT_EQ(RequestLogLine(kNoon + std::chrono::seconds(61), "GET", "/", 200, {}).substr(0, 20),
+              "2025-12-13T12:06:04Z");
+}
+
+}  // namespace
+}  // namespace dorva::tracker
