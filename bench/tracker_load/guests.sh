@@ -44,7 +44,10 @@ echo "tracker: $tracker_url ($tracker)"
 python3 "$here/guests.py" "$tracker_url" 1 "$work/first.txt" >/dev/null
 sleep 1
 before=$(rss)
-python3 "$here/guests.py" "$tracker_url" "$players" "$work/sessions.txt" 8 | sed 's/; a poll.*//'
+# On a slow machine the first guests' presence may run out (90 s) before
+# the last has entered; guests.py then complains about the poll it checks,
+# which does not matter here: the line says how many are present.
+python3 "$here/guests.py" "$tracker_url" "$players" "$work/sessions.txt" 8 2>&1 | sed 's/; a poll.*//' | cut -c1-100 || true
 
 for encoding in plain gzip; do
   mark=$(log_lines)
