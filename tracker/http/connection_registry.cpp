@@ -30,6 +30,15 @@ std::string_view ConnectionRegistry::RefusalKind(Admission admission) {
     }
 }
 
+ConnectionRegistry::Admission ConnectionRegistry::Admits(const AddressKey& address) {
+    std::lock_guard lock(mutex_);
+    if (closing_) return Admission::kClosing;
+    if (sessions_.size() >= cap_) return Admission::kServerFull;
+    const auto counted = perAddress_.find(address);
+    if (counted != perAddress_.end() && counted->second >= perAddressCap_) return Admission::kAddressFull;
+    return Admission::kAdmitted;
+}
+
 ConnectionRegistry::Admission ConnectionRegistry::Add(const std::shared_ptr<HttpSession>& session,
                                                       const AddressKey& address) {
     std::lock_guard lock(mutex_);

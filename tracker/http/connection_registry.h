@@ -33,6 +33,9 @@ public:
     ConnectionRegistry(std::size_t cap, std::size_t perAddressCap)
         : cap_(cap), perAddressCap_(perAddressCap) {}
 
+    // What Add would answer now, without adding: lets the caller refuse a
+    // connection before spending anything on it.
+    Admission Admits(const AddressKey& address);
     // Anything but kAdmitted: the caller drops the connection.
     Admission Add(const std::shared_ptr<HttpSession>& session, const AddressKey& address);
     // Harmless for a session that was never admitted.

@@ -37,7 +37,7 @@ struct HttpServer::Impl {
 
     void Listen();
     void Accept();
-    void Admit(tcp::socket socket);
+    void Admit(tcp::socket socket, const tcp::endpoint& peer);
     // The context of the next connection, in turn.
     net::io_context& NextContext() { return *contexts[nextContext++ % contexts.size()]; }
     void RunThread(net::io_context& ioc);
@@ -72,6 +72,7 @@ struct HttpServer::Impl {
     std::size_t nextContext = 0;  // touched only by the acceptor's thread
     tcp::acceptor acceptor{*contexts.front()};
     net::steady_timer retry{acceptor.get_executor()};
+    tcp::endpoint peer;  // of the connection being accepted
     std::vector<std::thread> threads;
     unsigned short port = 0;
     bool started = false;
@@ -79,7 +80,7 @@ struct HttpServer::Impl {
 };
 
 void HttpServer::Impl::Accept() {
-    acceptor.async_accept(NextContext(), [this](boost::system::error_code ec, tcp::socket socket) {
+    acceptor.async_accept(NextContext(), peer, [this](boost::system::error_code ec, tcp::socket socket) {
         if (ec == net::error::operation_aborted || !acceptor.is_open()) return;
         if (ec) {
             // Out of descriptors or memory: accepting again at once would
@@ -91,7 +92,7 @@ void HttpServer::Impl::Accept() {
             });
             return;
         }
-        Admit(std::move(socket));
+        Admit(std::move(socket), peer);
         // Every connection already waiting is taken now: one accept per turn
         // of the handler queue would leave a burst of new connections in the
         // backlog behind the requests of all the established ones, for
@@ -100,29 +101,36 @@ void HttpServer::Impl::Accept() {
         for (int taken = 0; taken < kAcceptBurst; ++taken) {
             tcp::socket next(NextContext());
             boost::system::error_code none;
-            acceptor.accept(next, none);
+            acceptor.accept(next, peer, none);
             if (none) break;
-            Admit(std::move(next));
+            Admit(std::move(next), peer);
         }
         Accept();
     });
 }
 
-void HttpServer::Impl::Admit(tcp::socket socket) {
-    boost::system::error_code ec;
-    const tcp::endpoint peer = socket.remote_endpoint(ec);
-    if (ec) return;  // gone already
-    auto session = std::make_shared<HttpSession>(std::move(socket), peer, shared);
-    const auto admission = registry.Add(session, AddressKeyOf(peer.address()));
-    if (admission == ConnectionRegistry::Admission::kAdmitted) return session->Start();
-    // Over a cap the connection is dropped here, unanswered. A reset instead
-    // of an orderly close leaves the server no socket lingering in
-    // TIME_WAIT for each of a flood's reconnects.
-    session->Abort();
+void HttpServer::Impl::Admit(tcp::socket socket, const tcp::endpoint& peer) {
+    const AddressKey address = AddressKeyOf(peer.address());
+    // A flood's connections are refused before anything is spent on them:
+    // the acceptor must keep up with their reconnects and still take in
+    // everyone else's connections.
+    auto admission = registry.Admits(address);
+    if (admission == ConnectionRegistry::Admission::kAdmitted) {
+        auto session = std::make_shared<HttpSession>(std::move(socket), peer, shared);
+        // Only a stop can intervene; the session then closes as it goes.
+        if (registry.Add(session, address) == ConnectionRegistry::Admission::kAdmitted) session->Start();
+        return;
+    }
+    // Dropped unanswered, with a reset instead of an orderly close: that
+    // leaves the server no socket lingering in TIME_WAIT for each of a
+    // flood's reconnects.
+    boost::system::error_code ignored;
+    socket.set_option(net::socket_base::linger(true, 0), ignored);
+    socket.close(ignored);
     if (admission == ConnectionRegistry::Admission::kClosing) return;
     const double now =
         std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    refusals.Refused(ConnectionRegistry::RefusalKind(admission), session->PeerAddress(), now);
+    refusals.Refused(ConnectionRegistry::RefusalKind(admission), peer.address().to_string(), now);
 }
 
 void HttpServer::Impl::RunThread(net::io_context& ioc) {

@@ -48,12 +48,6 @@ void HttpSession::Start() {
     net::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->WaitForRequest(); });
 }
 
-void HttpSession::Abort() {
-    beast::error_code ignored;
-    stream_.socket().set_option(net::socket_base::linger(true, 0), ignored);
-    stream_.socket().close(ignored);
-}
-
 void HttpSession::Close() {
     net::post(stream_.get_executor(), [self = shared_from_this()] {
         self->closing_ = true;

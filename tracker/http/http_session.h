@@ -39,9 +39,6 @@ public:
     ~HttpSession();
 
     void Start();
-    // Before Start only: resets the connection instead of serving it.
-    void Abort();
-    const std::string& PeerAddress() const { return context_.peerAddress; }
     // From any thread: closes the connection now when it waits for a
     // request, else after the reply under way.
     void Close();
