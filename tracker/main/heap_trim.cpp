@@ -21,7 +21,7 @@ bool HeapTrimmer::Tick() {
 
 HeapTrimmer ProcessHeapTrimmer() {
     return HeapTrimmer(
-        16 * 1024 * 1024,
+        2 * 1024 * 1024,
         [] {
             // Blocks in use in the heaps; large blocks from mmap go back to
             // the system when freed and are left out.

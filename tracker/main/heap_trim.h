@@ -2,9 +2,9 @@
 // Gives freed heap memory back to the system. glibc keeps the memory of
 // freed small blocks in its heaps for reuse; after a crowd of players has
 // left (their presence, the lists and the replies that carried them), that
-// would leave the process tens of MiB larger than it needs to be until the
-// next crowd. Trimming costs a walk over the heaps, so it runs only when
-// the bytes in use have fallen far below their peak since the last trim.
+// would leave the process larger than it needs to be until the next crowd.
+// Trimming costs a walk over the heaps, so it runs only when the bytes in
+// use have fallen well below their peak since the last trim.
 
 #include <cstddef>
 #include <functional>
@@ -29,7 +29,7 @@ private:
 };
 
 // The trimmer of this process's allocator (glibc's), trimming after a drop
-// of 16 MiB.
+// of 2 MiB.
 HeapTrimmer ProcessHeapTrimmer();
 
 }  // namespace dorva::tracker
