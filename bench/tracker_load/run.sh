@@ -119,5 +119,5 @@ SESSIONS=$work/sessions.txt wrk -t"$threads" -c100 -d3s -s "$here/refresh.lua" "
   awk '/requests in/ {print "under strace: " $1 " polls"}'
 kill -INT "$strace_pid"
 wait "$strace_pid" 2>/dev/null || true
-echo "system calls of the tracker meanwhile (write = request log lines):"
+echo "system calls of the tracker meanwhile (write = the request log, in pieces of up to 64 KiB):"
 sed -n '/calls/,$p' "$work/strace.txt"
