@@ -14,13 +14,22 @@ need_tools() {  # command names; apt-get installs the missing ones
 }
 
 tracker_pid=
-start_tracker() {  # FOLDER: database and log go there; sets tracker_url, tracker_pid
-  mkfifo "$1/tracker.out"
-  "$tracker" --listen 127.0.0.1:0 --db "$1/tracker.db" >"$1/tracker.out" 2>"$1/tracker.log" &
+start_tracker() {  # FOLDER [OPTION...]: database and log go to FOLDER; sets tracker_url, tracker_pid
+  local folder=$1
+  shift
+  mkfifo "$folder/tracker.out"
+  "$tracker" --listen 127.0.0.1:0 --db "$folder/tracker.db" "$@" >"$folder/tracker.out" 2>"$folder/tracker.log" &
   tracker_pid=$!
   local line
-  read -r -t 10 line <"$1/tracker.out"
+  read -r -t 10 line <"$folder/tracker.out"
   tracker_url=${line#listening on }
+}
+
+# The options that lift the per-address connection cap, for load that comes
+# from one address (empty for a tracker that has no such cap).
+uncapped_options() {
+  "$tracker" --help | grep -q -- --max-connections-per-address &&
+    echo "--max-connections-per-address 1000000" || true
 }
 
 stop_tracker() {

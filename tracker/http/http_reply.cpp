@@ -19,6 +19,24 @@ HttpReply TextReply(unsigned status, std::string_view contentType, std::string b
     return reply;
 }
 
+void AppendResponseHead(std::string& out, unsigned version, const HttpReply& reply, bool keepAlive) {
+    const auto header = [&out](std::string_view name, std::string_view value) {
+        out.append(name).append(": ").append(value).append("\r\n");
+    };
+    out.append(version == 10 ? "HTTP/1.0 " : "HTTP/1.1 ");
+    out.append(std::to_string(reply.status)).append(" ");
+    const auto reason =
+        boost::beast::http::obsolete_reason(static_cast<boost::beast::http::status>(reply.status));
+    out.append(reason.data(), reason.size());
+    out.append("\r\n");
+    header("Content-Type", reply.contentType);
+    for (const auto& [name, value] : reply.headers) header(name, value);
+    header("Content-Length", std::to_string(reply.Body().size()));
+    if (version == 10 && keepAlive) header("Connection", "keep-alive");
+    if (version != 10 && !keepAlive) header("Connection", "close");
+    out.append("\r\n");
+}
+
 HttpReply StatusReply(unsigned status) {
     const auto reason = boost::beast::http::obsolete_reason(static_cast<boost::beast::http::status>(status));
     return TextReply(status, "text/plain; charset=utf-8",

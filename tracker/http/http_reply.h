@@ -28,6 +28,11 @@ struct HttpReply {
 
 HttpReply TextReply(unsigned status, std::string_view contentType, std::string body);
 
+// Appends the status line and headers of `reply` as HTTP/1.`version % 10`
+// sends them: Content-Type, the reply's own headers, Content-Length, and a
+// Connection header where the version's default differs from `keepAlive`.
+void AppendResponseHead(std::string& out, unsigned version, const HttpReply& reply, bool keepAlive);
+
 // A short plain-text answer for the HTTP-level errors (404, 414, ...).
 HttpReply StatusReply(unsigned status);
 

@@ -1,12 +1,13 @@
 #include "tracker/http/http_server.h"
 
+#include <algorithm>
+#include <atomic>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/thread_pool.hpp>
-#include <algorithm>
 #include <exception>
 #include <memory>
 #include <system_error>
@@ -15,6 +16,7 @@
 
 #include "tracker/http/connection_registry.h"
 #include "tracker/http/http_session.h"
+#include "tracker/protocol/refusal_log.h"
 
 namespace dorva::tracker {
 namespace net = boost::asio;
@@ -28,13 +30,14 @@ struct HttpServer::Impl {
     Impl(const Router& router, HttpServerOptions serverOptions, LogSink sink)
         : options(std::move(serverOptions)),
           log(std::move(sink)),
-          registry(options.maxConnections),
+          refusals(log),
+          registry(options.maxConnections, options.maxConnectionsPerAddress),
           slowPool(static_cast<std::size_t>(std::max(1, options.slowThreads))),
-          shared{router, options, log, slowPool, registry} {}
+          shared{router, options, log, slowPool, registry, stopping} {}
 
     void Listen();
     void Accept();
-    void Admit(tcp::socket socket);
+    void Admit(tcp::socket socket, const tcp::endpoint& peer);
     // The context of the next connection, in turn.
     net::io_context& NextContext() { return *contexts[nextContext++ % contexts.size()]; }
     void RunThread(net::io_context& ioc);
@@ -55,7 +58,9 @@ struct HttpServer::Impl {
     // with connections still queued in it, find the registry alive.
     HttpServerOptions options;
     LogSink log;
+    RefusalLog refusals;
     ConnectionRegistry registry;
+    std::atomic<bool> stopping = false;
     boost::asio::thread_pool slowPool;
     SessionShared shared;
     // One I/O context per thread: a connection stays on one thread for its
@@ -67,6 +72,7 @@ struct HttpServer::Impl {
     std::size_t nextContext = 0;  // touched only by the acceptor's thread
     tcp::acceptor acceptor{*contexts.front()};
     net::steady_timer retry{acceptor.get_executor()};
+    tcp::endpoint peer;  // of the connection being accepted
     std::vector<std::thread> threads;
     unsigned short port = 0;
     bool started = false;
@@ -74,7 +80,7 @@ struct HttpServer::Impl {
 };
 
 void HttpServer::Impl::Accept() {
-    acceptor.async_accept(NextContext(), [this](boost::system::error_code ec, tcp::socket socket) {
+    acceptor.async_accept(NextContext(), peer, [this](boost::system::error_code ec, tcp::socket socket) {
         if (ec == net::error::operation_aborted || !acceptor.is_open()) return;
         if (ec) {
             // Out of descriptors or memory: accepting again at once would
@@ -86,7 +92,7 @@ void HttpServer::Impl::Accept() {
             });
             return;
         }
-        Admit(std::move(socket));
+        Admit(std::move(socket), peer);
         // Every connection already waiting is taken now: one accept per turn
         // of the handler queue would leave a burst of new connections in the
         // backlog behind the requests of all the established ones, for
@@ -95,18 +101,36 @@ void HttpServer::Impl::Accept() {
         for (int taken = 0; taken < kAcceptBurst; ++taken) {
             tcp::socket next(NextContext());
             boost::system::error_code none;
-            acceptor.accept(next, none);
+            acceptor.accept(next, peer, none);
             if (none) break;
-            Admit(std::move(next));
+            Admit(std::move(next), peer);
         }
         Accept();
     });
 }
 
-void HttpServer::Impl::Admit(tcp::socket socket) {
-    auto session = std::make_shared<HttpSession>(std::move(socket), shared);
-    // Over the cap the connection is dropped here, closed unanswered.
-    if (registry.Add(session)) session->Start();
+void HttpServer::Impl::Admit(tcp::socket socket, const tcp::endpoint& peer) {
+    const AddressKey address = AddressKeyOf(peer.address());
+    // A flood's connections are refused before anything is spent on them:
+    // the acceptor must keep up with their reconnects and still take in
+    // everyone else's connections.
+    auto admission = registry.Admits(address);
+    if (admission == ConnectionRegistry::Admission::kAdmitted) {
+        auto session = std::make_shared<HttpSession>(std::move(socket), peer, shared);
+        // Only a stop can intervene; the session then closes as it goes.
+        if (registry.Add(session, address) == ConnectionRegistry::Admission::kAdmitted) session->Start();
+        return;
+    }
+    // Dropped unanswered, with a reset instead of an orderly close: that
+    // leaves the server no socket lingering in TIME_WAIT for each of a
+    // flood's reconnects.
+    boost::system::error_code ignored;
+    socket.set_option(net::socket_base::linger(true, 0), ignored);
+    socket.close(ignored);
+    if (admission == ConnectionRegistry::Admission::kClosing) return;
+    const double now =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    refusals.Refused(ConnectionRegistry::RefusalKind(admission), peer.address().to_string(), now);
 }
 
 void HttpServer::Impl::RunThread(net::io_context& ioc) {
@@ -161,6 +185,9 @@ void HttpServer::Stop() {
     Impl& s = *impl_;
     if (!s.started || s.stopped) return;
     s.stopped = true;
+    // Before the connections are closed: password work still queued from
+    // now on is dropped instead of run, so a flood of it cannot hold the stop.
+    s.stopping = true;
     net::post(s.acceptor.get_executor(), [&s] {
         boost::system::error_code ignored;
         s.acceptor.close(ignored);

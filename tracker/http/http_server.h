@@ -19,10 +19,21 @@ struct HttpServerOptions {
     int ioThreads = 2;
     int slowThreads = 2;  // password hashing: each one holds tens of MiB while it runs
     std::size_t maxConnections = 10000;
-    std::size_t headerLimit = 16 * 1024;              // room for an 8 KiB target and ordinary headers
-    std::size_t bodyLimit = 8 * 1024;                 // every request is a GET; a body has no use
-    std::chrono::milliseconds readTimeout{10'000};    // from a request's first byte to its end
-    std::chrono::milliseconds idleTimeout{30'000};    // waiting on a kept-alive connection
+    // Far above what a household or a small office behind one NAT address
+    // opens (a client holds a few kept-alive connections), far below the
+    // overall cap, so that one address can never fill the server.
+    std::size_t maxConnectionsPerAddress = 64;
+    std::size_t headerLimit = 16 * 1024;            // room for an 8 KiB target and ordinary headers
+    std::size_t bodyLimit = 8 * 1024;               // every request is a GET; a body has no use
+    std::chrono::milliseconds readTimeout{10'000};  // from a request's first byte to its end
+    // A client sends its first request right after it connects; a
+    // connection that stays silent only holds a place.
+    std::chrono::milliseconds firstRequestTimeout{5'000};
+    // Waiting on a kept-alive connection. The client polls every 6 s (3 s in
+    // a running game, 8 s in chat, 30 s when away): the wait sits clear of
+    // those intervals, so the server never closes a connection at the moment
+    // the client sends its next poll on it, which would fail that poll.
+    std::chrono::milliseconds idleTimeout{15'000};
     std::chrono::milliseconds writeTimeout{120'000};  // the package may go to a slow line
     std::chrono::milliseconds stopGrace{5'000};       // requests under way may finish
 };

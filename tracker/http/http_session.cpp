@@ -1,11 +1,14 @@
 #include "tracker/http/http_session.h"
 
+#include <array>
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/read.hpp>
-#include <boost/beast/http/write.hpp>
 #include <string_view>
+
+#include "tracker/http/compression.h"
 
 namespace dorva::tracker {
 namespace beast = boost::beast;
@@ -17,6 +20,12 @@ namespace {
 constexpr std::size_t kFirstRead = 4096;
 constexpr std::size_t kLingerBytes = 4 * 1024 * 1024;
 constexpr std::chrono::seconds kLingerTime{2};
+// Smaller bodies fit a packet or two either way.
+constexpr std::size_t kGzipFrom = 1024;
+// Measured on the players list of 10,000 guests (1 MB): level 1 packs it to
+// a tenth in about 20 ms, level 6 to 9 % in 70 ms, level 9 to 9 % in 230 ms.
+// The last percent is not worth three times the server's time.
+constexpr int kGzipLevel = 1;
 
 bool IsMalformed(beast::error_code ec) {
     return ec.category() == http::make_error_code(http::error::bad_target).category() &&
@@ -25,11 +34,10 @@ bool IsMalformed(beast::error_code ec) {
 
 }  // namespace
 
-HttpSession::HttpSession(net::ip::tcp::socket&& socket, SessionShared& shared)
+HttpSession::HttpSession(net::ip::tcp::socket&& socket, const net::ip::tcp::endpoint& peer,
+                         SessionShared& shared)
     : shared_(shared), stream_(std::move(socket)) {
-    beast::error_code ec;
-    const auto peer = stream_.socket().remote_endpoint(ec);
-    if (!ec) context_.peerAddress = peer.address().to_string();
+    context_.peerAddress = peer.address().to_string();
 }
 
 HttpSession::~HttpSession() {
@@ -51,8 +59,8 @@ void HttpSession::WaitForRequest() {
     if (closing_) return Shut();
     if (buffer_.size() > 0) return ReadRequest();
     // The idle time-out covers only the wait for a request's first byte; the
-    // shorter read time-out then covers the request itself.
-    stream_.expires_after(shared_.options.idleTimeout);
+    // read time-out then covers the request itself.
+    stream_.expires_after(served_ ? shared_.options.idleTimeout : shared_.options.firstRequestTimeout);
     stream_.async_read_some(buffer_.prepare(kFirstRead),
                             [self = shared_from_this()](beast::error_code ec, std::size_t received) {
                                 if (ec) return self->Shut();
@@ -81,6 +89,7 @@ void HttpSession::Reject(beast::error_code ec) {
     busy_ = true;
     rejected_ = true;
     keepAlive_ = false;
+    acceptsGzip_ = false;
     version_ = 11;
     // The parser fills in method and target as soon as the request line is
     // complete, so an empty target means the line itself was too long.
@@ -100,6 +109,8 @@ void HttpSession::Handle() {
     const auto& request = parser_->get();
     version_ = request.version();
     keepAlive_ = request.keep_alive() && !closing_;
+    const auto acceptEncoding = request[http::field::accept_encoding];
+    acceptsGzip_ = AcceptsGzip(std::string_view(acceptEncoding.data(), acceptEncoding.size()));
     method_ = std::string(request.method_string());
     target_ = std::string(request.target());
     Router::Routed routed;
@@ -110,6 +121,12 @@ void HttpSession::Handle() {
     }
     if (!routed.slowWork) return Send(std::move(routed.reply));
     net::post(shared_.slowPool, [self = shared_from_this(), work = std::move(routed.slowWork)] {
+        // Work still queued at a stop is not started: its connection is
+        // closed unanswered, which the client counts as a failed request.
+        if (self->shared_.stopping) {
+            net::post(self->stream_.get_executor(), [self] { self->Shut(); });
+            return;
+        }
         HttpReply reply;
         try {
             reply = work();
@@ -130,18 +147,24 @@ HttpReply HttpSession::FailureReply(const std::exception& error) const {
 
 void HttpSession::Send(HttpReply reply) {
     reply_ = std::move(reply);
-    response_ = {};
-    response_.version(version_);
-    response_.result(reply_.status);
-    response_.set(http::field::content_type, reply_.contentType);
-    for (const auto& [name, value] : reply_.headers) response_.set(name, value);
+    // The package (a shared body) is signed as it is and never compressed.
+    if (!reply_.sharedBody && reply_.body.size() > kGzipFrom) {
+        reply_.headers.emplace_back("Vary", "Accept-Encoding");
+        if (acceptsGzip_) {
+            reply_.body = GzipCompress(reply_.body, kGzipLevel);
+            reply_.headers.emplace_back("Content-Encoding", "gzip");
+        }
+    }
+    keepAlive_ = keepAlive_ && !closing_;
+    // The head goes into a buffer that the connection keeps from reply to
+    // reply, and out in one write with the body, which is not copied.
+    head_.clear();
+    AppendResponseHead(head_, version_, reply_, keepAlive_);
     const std::string_view body = reply_.Body();
-    response_.body() = beast::span<const char>(body.data(), body.size());
-    response_.keep_alive(keepAlive_ && !closing_);
-    response_.prepare_payload();
+    const std::array<net::const_buffer, 2> pieces{net::buffer(head_), net::buffer(body.data(), body.size())};
     stream_.expires_after(shared_.options.writeTimeout);
-    http::async_write(stream_, response_,
-                      [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnWrite(ec); });
+    net::async_write(stream_, pieces,
+                     [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnWrite(ec); });
 }
 
 void HttpSession::OnWrite(beast::error_code ec) {
@@ -149,8 +172,8 @@ void HttpSession::OnWrite(beast::error_code ec) {
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started_);
     shared_.log(RequestLogLine(std::chrono::system_clock::now(), method_, target_, reply_.status, took));
     busy_ = false;
+    served_ = true;
     reply_ = {};
-    response_ = {};
     target_.clear();
     if (rejected_ && !ec && !closing_) return Linger();
     if (ec || !keepAlive_ || closing_) return Shut();

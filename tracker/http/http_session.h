@@ -3,13 +3,12 @@
 // wait for the next one while the connection is kept alive. Every step runs
 // on the connection's I/O thread; only slow records leave it for the slow pool.
 
+#include <atomic>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
-#include <boost/beast/http/message.hpp>
 #include <boost/beast/http/parser.hpp>
-#include <boost/beast/http/span_body.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <chrono>
 #include <exception>
@@ -30,11 +29,13 @@ struct SessionShared {
     const LogSink& log;
     boost::asio::thread_pool& slowPool;
     ConnectionRegistry& registry;
+    const std::atomic<bool>& stopping;  // set once the server stops
 };
 
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
 public:
-    HttpSession(boost::asio::ip::tcp::socket&& socket, SessionShared& shared);
+    HttpSession(boost::asio::ip::tcp::socket&& socket, const boost::asio::ip::tcp::endpoint& peer,
+                SessionShared& shared);
     ~HttpSession();
 
     void Start();
@@ -59,17 +60,19 @@ private:
     boost::beast::tcp_stream stream_;
     boost::beast::flat_buffer buffer_;
     std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
-    boost::beast::http::response<boost::beast::http::span_body<const char>> response_;
-    HttpReply reply_;  // owns the bytes that response_ points to until they are written
+    std::string head_;  // status line and headers of the reply under way
+    HttpReply reply_;   // owns the body until it is written
     RequestContext context_;
     std::chrono::steady_clock::time_point started_;
     std::string method_ = "-";
     std::string target_ = "-";
     unsigned version_ = 11;
     bool keepAlive_ = false;
+    bool acceptsGzip_ = false;
     bool busy_ = false;  // between a complete request and its written reply
     bool closing_ = false;
     bool rejected_ = false;  // the request was refused unread to its end
+    bool served_ = false;    // a request has been answered on this connection
 };
 
 }  // namespace dorva::tracker

@@ -4,6 +4,8 @@
 // passwords.
 
 #include <chrono>
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -17,8 +19,29 @@ namespace dorva::tracker {
 std::string RequestLogLine(std::chrono::system_clock::time_point at, std::string_view method,
                            std::string_view target, unsigned status, std::chrono::microseconds duration);
 
-// Writes each line to standard error with a single write(2), so the lines
+// Writes each piece to standard error with a single write(2), so the lines
 // of several threads never mix.
 LogSink StandardErrorLog();
+
+// Collects lines in memory and hands them on in large pieces: when the
+// buffer passes `flushAt`, on Flush() (the program calls it every second,
+// so a crash loses at most a second of lines), and when destroyed. A request
+// then costs no system call for its log line.
+class BufferedLog {
+public:
+    explicit BufferedLog(LogSink out, std::size_t flushAt = 64 * 1024);
+    ~BufferedLog();
+    BufferedLog(const BufferedLog&) = delete;
+    BufferedLog& operator=(const BufferedLog&) = delete;
+
+    // Where lines go; safe from several threads, and usable as long as this
+    // log lives.
+    LogSink Sink();
+    void Flush();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace dorva::tracker

@@ -18,6 +18,7 @@
 #include "tracker/http/site_content.h"
 #include "tracker/main/add_user.h"
 #include "tracker/main/export_games.h"
+#include "tracker/main/heap_trim.h"
 #include "tracker/main/release_signing.h"
 #include "tracker/main/service_wiring.h"
 #include "tracker/main/tracker_options.h"
@@ -42,7 +43,9 @@ int Serve(const ServeOptions& options, const sigset_t& stopSignals) {
     if (!options.programs.empty()) site.programs = LoadPrograms(options.programs);
     RaiseDescriptorLimit();
 
-    const LogSink log = StandardErrorLog();
+    // Declared first, so that it is flushed after everything that logs has ended.
+    BufferedLog buffered(StandardErrorLog());
+    const LogSink log = buffered.Sink();
     const auto service = MakeGameService(options, log);
     site.archive = &service->Archive();
     const Router router(service->Handler(), std::move(site));
@@ -50,6 +53,7 @@ int Serve(const ServeOptions& options, const sigset_t& stopSignals) {
     serverOptions.host = options.host;
     serverOptions.port = options.port;
     serverOptions.maxConnections = options.maxConnections;
+    serverOptions.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
     HttpServer server(router, serverOptions, log);
     server.Start();
 
@@ -57,9 +61,11 @@ int Serve(const ServeOptions& options, const sigset_t& stopSignals) {
     const std::string host = ipv6 ? "[" + options.host + "]" : options.host;
     std::printf("listening on http://%s:%u\n", host.c_str(), static_cast<unsigned>(server.Port()));
     std::fflush(stdout);
+    buffered.Flush();  // the start-up notes
 
     // The main thread waits for a stop signal and gives the service its
     // ticks in between.
+    HeapTrimmer trimmer = ProcessHeapTrimmer();
     const timespec second{1, 0};
     while (::sigtimedwait(&stopSignals, nullptr, &second) < 0) {
         try {
@@ -67,6 +73,8 @@ int Serve(const ServeOptions& options, const sigset_t& stopSignals) {
         } catch (const std::exception& error) {
             log(std::string("tick failed: ") + error.what() + "\n");
         }
+        trimmer.Tick();
+        buffered.Flush();
     }
     server.Stop();
     return 0;

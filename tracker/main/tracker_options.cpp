@@ -14,6 +14,7 @@ namespace dorva::tracker {
 const char* const kTrackerUsage =
     "usage: tracker [--listen HOST:PORT] [--db PATH] [--package PATH] [--newest-version N]\n"
     "               [--min-version N] [--admins NAME,...] [--programs FILE] [--max-connections N]\n"
+    "               [--max-connections-per-address N]\n"
     "       tracker keygen KEYFILE\n"
     "       tracker sign KEYFILE PACKAGE\n"
     "       tracker add-user NAME [--db PATH]   (the password from the terminal or standard input)\n"
@@ -69,6 +70,10 @@ ServeOptions ParseServe(const std::vector<std::string>& args) {
         {"--max-connections",
          [&](const std::string& v) {
              options.maxConnections = ParseCount("--max-connections", v, 1, 1000000);
+         }},
+        {"--max-connections-per-address",
+         [&](const std::string& v) {
+             options.maxConnectionsPerAddress = ParseCount("--max-connections-per-address", v, 1, 1000000);
          }},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {

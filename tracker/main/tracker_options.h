@@ -22,6 +22,7 @@ struct ServeOptions {
     long long minVersion = 0;
     std::vector<std::string> admins;  // Windows-1250
     std::size_t maxConnections = 10000;
+    std::size_t maxConnectionsPerAddress = 64;  // see HttpServerOptions
 };
 
 struct KeygenCommand {

@@ -6,26 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/write.hpp>
-#include <boost/beast/core/flat_buffer.hpp>
-#include <boost/beast/core/tcp_stream.hpp>
-#include <boost/beast/http/empty_body.hpp>
-#include <boost/beast/http/read.hpp>
-#include <boost/beast/http/string_body.hpp>
-#include <boost/beast/http/write.hpp>
 #include <future>
 #include <mutex>
+#include <thread>
 
 #include "tests/support/tracker_process.h"
 #include "tests/tracker/http/fake_handler.h"
+#include "tests/tracker/http/gunzip.h"
+#include "tests/tracker/http/test_connection.h"
 
 namespace dorva::tracker {
 namespace {
-namespace beast = boost::beast;
 namespace http = boost::beast::http;
-namespace net = boost::asio;
 using namespace std::chrono_literals;
 
 const std::string kPoll = "/tracker.php?REQUEST=%3CCO%3EREFRESH%3C%2FCO%3E";
@@ -36,16 +28,23 @@ class GateHandler : public test::EchoHandler {
 public:
     std::string Handle(std::string_view record, const RequestContext& context) override {
         if (broken) throw std::runtime_error("the handler broke");
-        if (IsSlow(record)) {
-            entered_.set_value();
+        if (EchoHandler::IsSlow(record)) {
+            if (slowStarted++ == 0) entered_.set_value();
             if (release_.wait_for(10s) != std::future_status::ready) return "timed out";
         }
         return EchoHandler::Handle(record, context);
+    }
+    bool IsSlow(std::string_view record) const override {
+        const bool slow = EchoHandler::IsSlow(record);
+        if (slow) ++slowRouted;
+        return slow;
     }
     bool WaitEntered() { return enteredFuture_.wait_for(10s) == std::future_status::ready; }
     void Release() { releasePromise_.set_value(); }
 
     std::atomic<bool> broken = false;
+    std::atomic<int> slowStarted = 0;         // slow records whose handling began
+    mutable std::atomic<int> slowRouted = 0;  // slow records handed to the slow pool
 
 private:
     std::promise<void> entered_;
@@ -54,79 +53,27 @@ private:
     std::shared_future<void> release_ = releasePromise_.get_future().share();
 };
 
-// One client connection kept open across requests, each step bounded in time.
-class Connection {
-public:
-    explicit Connection(unsigned short port) : stream_(ioc_) {
-        stream_.expires_after(10s);
-        bool connected = false;
-        stream_.async_connect({net::ip::make_address("127.0.0.1"), port},
-                              [&](beast::error_code ec) { connected = !ec; });
-        Run();
-        if (!connected) throw std::runtime_error("connect failed");
-    }
+using test::Connection;
 
-    // The reply's status, or 0 when the connection failed or closed.
-    int Get(const std::string& target) {
-        http::request<http::empty_body> request{http::verb::get, target, 11};
-        http::response<http::string_body> response;
-        int status = 0;
-        stream_.expires_after(10s);
-        http::async_write(stream_, request, [&](beast::error_code ec, std::size_t) {
-            if (ec) return;
-            http::async_read(stream_, buffer_, response, [&](beast::error_code ec, std::size_t) {
-                if (!ec) status = static_cast<int>(response.result_int());
-            });
-        });
-        Run();
-        return status;
+// Waits, within bounds, for what another thread brings about.
+bool Eventually(const std::function<bool()>& reached) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!reached()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::yield();
     }
-
-    // Writes raw bytes and reads one reply: its status, or 0.
-    int Raw(const std::string& bytes) {
-        http::response<http::string_body> response;
-        int status = 0;
-        stream_.expires_after(10s);
-        net::async_write(stream_, net::buffer(bytes), [&](beast::error_code ec, std::size_t) {
-            if (ec) return;
-            http::async_read(stream_, buffer_, response, [&](beast::error_code ec, std::size_t) {
-                if (!ec) status = static_cast<int>(response.result_int());
-            });
-        });
-        Run();
-        return status;
-    }
-
-    // True when the server closes the connection within the deadline.
-    bool ClosedByServer() {
-        char byte;
-        beast::error_code result;
-        stream_.expires_after(10s);
-        stream_.async_read_some(net::buffer(&byte, 1),
-                                [&](beast::error_code ec, std::size_t) { result = ec; });
-        Run();
-        return result == net::error::eof || result == net::error::connection_reset;
-    }
-
-private:
-    void Run() {
-        ioc_.restart();
-        ioc_.run();
-    }
-
-    net::io_context ioc_;
-    beast::tcp_stream stream_;
-    beast::flat_buffer buffer_;
-};
+    return true;
+}
 
 class HttpServerTest : public ::testing::Test {
 protected:
-    void Serve(HttpServerOptions options = {}) {
+    void Serve(HttpServerOptions options = {}, const Router* router = nullptr) {
         options.port = 0;
-        server_ = std::make_unique<HttpServer>(router_, options, [this](std::string_view line) {
-            std::lock_guard lock(logMutex_);
-            log_ += line;
-        });
+        server_ =
+            std::make_unique<HttpServer>(router ? *router : router_, options, [this](std::string_view line) {
+                std::lock_guard lock(logMutex_);
+                log_ += line;
+            });
         server_->Start();
     }
     dorva::test::HttpResult Get(const std::string& target) {
@@ -193,20 +140,43 @@ TEST_F(HttpServerTest, ConnectionsOverTheCapAreClosedAtOnce) {
     ASSERT_EQ(first->Get("/health"), 200);
     ASSERT_EQ(second.Get("/health"), 200);
 
-    Connection third(server_->Port());
-    EXPECT_TRUE(third.ClosedByServer());
+    EXPECT_TRUE(test::DroppedAtOnce(server_->Port()));
 
     // A freed place is taken again once the server has seen the close.
     first.reset();
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    int status = 0;
-    while (status != 200 && std::chrono::steady_clock::now() < deadline) {
+    EXPECT_TRUE(Eventually([&] {
         try {
-            status = Get("/health").status;
+            return Get("/health").status == 200;
         } catch (const std::runtime_error&) {
+            return false;
         }
-    }
-    EXPECT_EQ(status, 200);
+    }));
+}
+
+TEST_F(HttpServerTest, OneAddressIsHeldToItsShareWhileOthersAreServed) {
+    HttpServerOptions options;
+    options.maxConnections = 10;
+    options.maxConnectionsPerAddress = 2;
+    Serve(options);
+    auto first = std::make_unique<Connection>(server_->Port());
+    Connection second(server_->Port());
+    ASSERT_EQ(first->Get("/health"), 200);
+    ASSERT_EQ(second.Get("/health"), 200);
+    for (int refused = 0; refused < 3; ++refused) EXPECT_TRUE(test::DroppedAtOnce(server_->Port()));
+    Connection neighbour(server_->Port(), "127.0.0.2");
+    EXPECT_EQ(neighbour.Get("/health"), 200);
+    Connection otherNeighbour(server_->Port(), "127.0.0.2");
+    EXPECT_EQ(otherNeighbour.Get("/health"), 200);
+
+    // A flood is logged once per address and interval, not per connection.
+    const std::string log = Log();
+    const std::string line = "refused address connection cap from 127.0.0.1\n";
+    EXPECT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find(line), log.rfind(line)) << log;
+    EXPECT_EQ(log.find("127.0.0.2\n"), std::string::npos) << log;
+
+    first.reset();
+    EXPECT_TRUE(Eventually([&] { return test::StatusOnNewConnection(server_->Port(), "/health") == 200; }));
 }
 
 TEST_F(HttpServerTest, OverlongTargetsGet414EvenWhileTheClientStillSends) {
@@ -238,13 +208,84 @@ TEST_F(HttpServerTest, MalformedRequestsAreRefusedWithTheirStatus) {
 
 TEST_F(HttpServerTest, SilentAndStalledConnectionsAreTimedOut) {
     HttpServerOptions options;
-    options.idleTimeout = 100ms;
+    options.firstRequestTimeout = 100ms;
     options.readTimeout = 100ms;
     Serve(options);
     Connection silent(server_->Port());
     EXPECT_TRUE(silent.ClosedByServer());
     Connection stalled(server_->Port());
     EXPECT_EQ(stalled.Raw("GET /health HTTP/1.1\r\nHost: x\r\n"), 0);
+}
+
+// A connection that never sent a request is held for the first-request
+// wait; one that was served waits for its next request for the idle wait.
+TEST_F(HttpServerTest, FirstRequestAndKeptAliveWaitsAreApart) {
+    struct Case {
+        std::chrono::milliseconds firstRequest, idle;
+        bool silentClosed, servedClosed;
+    };
+    const Case cases[] = {{100ms, 60s, true, false}, {60s, 100ms, false, true}};
+    for (const auto& c : cases) {
+        HttpServerOptions options;
+        options.firstRequestTimeout = c.firstRequest;
+        options.idleTimeout = c.idle;
+        Serve(options);
+        Connection silent(server_->Port());
+        Connection served(server_->Port());
+        ASSERT_EQ(served.Get("/health"), 200);
+        EXPECT_EQ(silent.ClosedByServer(1s), c.silentClosed) << c.firstRequest.count();
+        EXPECT_EQ(served.ClosedByServer(1s), c.servedClosed) << c.idle.count();
+        server_.reset();
+    }
+}
+
+TEST_F(HttpServerTest, StopDropsSlowWorkThatHasNotStarted) {
+    HttpServerOptions options;
+    options.slowThreads = 1;
+    options.stopGrace = 60s;
+    Serve(options);
+    auto running = std::async(std::launch::async, [&] { return Connection(server_->Port()).Get(kSlow); });
+    ASSERT_TRUE(handler_.WaitEntered());
+    auto queued = std::async(std::launch::async, [&] { return Connection(server_->Port()).Get(kSlow); });
+    ASSERT_TRUE(Eventually([&] { return handler_.slowRouted == 2; }));
+    Connection idle(server_->Port());
+    ASSERT_EQ(idle.Get("/health"), 200);
+
+    auto stopped = std::async(std::launch::async, [&] { server_->Stop(); });
+    // The idle connection is closed once the stop is under way.
+    ASSERT_TRUE(idle.ClosedByServer());
+    handler_.Release();
+    EXPECT_EQ(running.get(), 200);  // work under way finishes
+    EXPECT_EQ(queued.get(), 0);     // queued work is closed unanswered
+    EXPECT_EQ(stopped.wait_for(10s), std::future_status::ready);
+    EXPECT_EQ(handler_.slowStarted, 1);
+}
+
+TEST_F(HttpServerTest, LargeRepliesAreGzippedForClientsThatTakeIt) {
+    const std::string package(5000, 'p');
+    const Router packaged(handler_,
+                          SiteContent{UpdatePackage{std::make_shared<const std::string>(package), "ab"}, {}});
+    Serve({}, &packaged);
+    const std::string large = "/tracker.php?REQUEST=%3CCO%3EREFRESH%3C%2FCO%3E" + std::string(3000, 'x');
+    Connection connection(server_->Port());
+    const auto plain = connection.Fetch(large);
+    ASSERT_EQ(plain.result_int(), 200u);
+    EXPECT_EQ(plain[http::field::content_encoding], "");
+    EXPECT_EQ(plain[http::field::vary], "Accept-Encoding");
+
+    const auto gzipped = connection.Fetch(large, "gzip, deflate");
+    ASSERT_EQ(gzipped.result_int(), 200u);
+    EXPECT_EQ(gzipped[http::field::content_encoding], "gzip");
+    EXPECT_EQ(gzipped[http::field::vary], "Accept-Encoding");
+    EXPECT_EQ(gzipped[http::field::content_type], "text/plain; charset=windows-1250");
+    EXPECT_LT(gzipped.body().size(), plain.body().size() / 4);
+    EXPECT_EQ(test::Gunzip(gzipped.body()), plain.body());
+
+    // Small replies gain nothing; the signed package goes out as it is.
+    EXPECT_EQ(connection.Fetch("/health", "gzip")[http::field::content_encoding], "");
+    const auto update = connection.Fetch("/update.exe", "gzip, deflate");
+    EXPECT_EQ(update[http::field::content_encoding], "");
+    EXPECT_EQ(update.body(), package);
 }
 
 TEST_F(HttpServerTest, StopClosesIdleConnectionsWithoutWaitingForThem) {

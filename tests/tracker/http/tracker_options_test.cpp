@@ -16,10 +16,10 @@ TEST(TrackerOptions, DefaultsServeLocally) {
 }
 
 TEST(TrackerOptions, EveryOptionInBothSpellings) {
-    const auto options = std::get<ServeOptions>(
-        ParseTrackerCommand({"--listen", "0.0.0.0:0", "--db=/var/lib/t.db", "--package", "p.exe",
-                             "--newest-version", "2.4.3", "--min-version=200030000", "--admins",
-                             "Pepa,Žofie,,", "--programs", "list.txt", "--max-connections", "5"}));
+    const auto options = std::get<ServeOptions>(ParseTrackerCommand(
+        {"--listen", "0.0.0.0:0", "--db=/var/lib/t.db", "--package", "p.exe", "--newest-version", "2.4.3",
+         "--min-version=200030000", "--admins", "Pepa,Žofie,,", "--programs", "list.txt", "--max-connections",
+         "5", "--max-connections-per-address=3"}));
     EXPECT_EQ(options.host, "0.0.0.0");
     EXPECT_EQ(options.port, 0);
     EXPECT_EQ(options.database, "/var/lib/t.db");
@@ -29,6 +29,7 @@ TEST(TrackerOptions, EveryOptionInBothSpellings) {
     EXPECT_EQ(options.admins, (std::vector<std::string>{"Pepa", Utf8ToCp1250("Žofie")}));
     EXPECT_EQ(options.programs, "list.txt");
     EXPECT_EQ(options.maxConnections, 5u);
+    EXPECT_EQ(options.maxConnectionsPerAddress, 3u);
     EXPECT_EQ(std::get<ServeOptions>(ParseTrackerCommand({"--listen", "[::1]:9000"})).host, "::1");
 }
 
@@ -77,6 +78,7 @@ TEST(TrackerOptions, BadCommandLinesAreRefused) {
         {"--min-version", "v2"},
         {"--min-version", "2.4.3.1"},
         {"--max-connections", "0"},
+        {"--max-connections-per-address", "0"},
         {"keygen"},
         {"keygen", "a", "b"},
         {"sign", "k"},
