@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "tracker/protocol/service_config.h"
+
 namespace dorva::tracker {
 
 struct ServeOptions {
@@ -20,6 +22,16 @@ struct ServeOptions {
     long long minVersion = 0;
     std::vector<std::string> admins;  // Windows-1250
     std::size_t maxConnections = 10000;
+    // What keeps one host from wearing the service down; see ServiceConfig
+    // for the defaults and why.
+    std::size_t passwordQueue = ServiceConfig{}.passwordQueue;
+    Rate guestRate = ServiceConfig{}.newGuestsPerAddress;
+    Rate gameRate = ServiceConfig{}.gamesPerAddress;
+    Rate gameRateSession = ServiceConfig{}.gamesPerSession;
+    Rate messageRate = ServiceConfig{}.messagesPerAddress;
+    Rate messageRateSession = ServiceConfig{}.messagesPerSession;
+    int guestSessionMinutes = static_cast<int>(ServiceConfig{}.guestSessionSeconds / 60);
+    int guestRetentionDays = ServiceConfig{}.guestRetentionDays;
 };
 
 struct KeygenCommand {

@@ -16,6 +16,12 @@ std::string CreateGame(ServiceState& state, const ServiceRequest& request) {
     if (IsBlank(name) || state.games.IsTaken(name)) {
         return state.WithNews(state.Error(request, value::kExists), request);
     }
+    // Too many games too fast: "DB" is the one refusal the new-game box shows
+    // with "try again" and gives the box back; any other reply would either
+    // say the name is taken or count against the connection.
+    if (!state.WithinRate("games", request, state.gamesByAddress, &state.gamesBySession)) {
+        return state.WithNews(state.Error(request, value::kDatabase), request);
+    }
     const auto id = state.games.Create(name);
     if (!id) return state.StoreFailure(request);
     return state.WithNews(state.Start(request) + MakeTag(key::kCommand, value::kOk) +

@@ -98,6 +98,15 @@ CREATE TABLE last_ids (
 INSERT INTO last_ids VALUES (1, 0, 0, 0);
 PRAGMA user_version = 1;
 )"},
+    // The day of a guest's last use, so that guests nobody uses can be
+    // deleted. Guests from before have no known last use: they count as used
+    // on the day of the upgrade, which keeps each for the whole retention
+    // period from then.
+    {2, R"(
+ALTER TABLE guests ADD COLUMN last_used_day INTEGER NOT NULL DEFAULT 0;
+UPDATE guests SET last_used_day = CAST(julianday('now', 'localtime') - 2440587.5 AS INTEGER);
+PRAGMA user_version = 2;
+)"},
 };
 
 static_assert(std::size(kMigrations) == kSqliteSchemaVersion);
