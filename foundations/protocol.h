@@ -35,9 +35,9 @@ inline constexpr std::string_view kPostMessage = "POSTMSG";
 // Element keys of request and reply records.
 namespace key {
 // Every request.
-inline constexpr std::string_view kCommand = "CO";        // also the reply's outcome
-inline constexpr std::string_view kListMarks = "CHCK";    // three list version marks
-inline constexpr std::string_view kSessionToken = "CST";  // also a guest's key at entry
+inline constexpr std::string_view kCommand = "CO";         // also the reply's outcome
+inline constexpr std::string_view kListMarks = "CHCK";     // three list version marks
+inline constexpr std::string_view kSessionToken = "CST";   // also a guest's key at entry
 inline constexpr std::string_view kUserName = "UNM";
 // Every reply.
 inline constexpr std::string_view kEcho = "VTD";
@@ -155,7 +155,7 @@ inline constexpr std::string_view kStartLimit = "STO";
 inline constexpr std::string_view kMale = "M";  // "POHLAVI" and a player's "P"
 inline constexpr std::string_view kFemale = "Z";
 inline constexpr std::string_view kSexUnknown = "N";
-inline constexpr std::string_view kGuestMark = "G";    // a player's "G"
+inline constexpr std::string_view kGuestMark = "G";  // a player's "G"
 inline constexpr std::string_view kNewMessages = "A";  // "NEWMSG"
 // "TYP" of an "ERROR".
 inline constexpr std::string_view kFillName = "FILLNAME";
@@ -168,7 +168,6 @@ inline constexpr std::string_view kNoGame = "NOEXISTS";
 inline constexpr std::string_view kNoUser = "NOUSER";
 inline constexpr std::string_view kNoMessage = "NOMSG";
 inline constexpr std::string_view kBadRequest = "BADREQUEST";
-inline constexpr std::string_view kBusy = "BUSY";  // in a reply without "VTD": refused for now
 // "ERROR" of a reply without "VTD".
 inline constexpr std::string_view kDatabaseError = "DBERROR";
 }  // namespace value

@@ -25,8 +25,9 @@ inline std::string BadRequestRecord() {
 // be reached and gives the form back, a message stays typed in its window.
 // Every other reply the client knows for these tasks says something untrue
 // ("BADPW", "DB") or nothing at all (an "ERROR" of unknown type).
+inline constexpr std::string_view kBusyType = "BUSY";  // the client reads no "TYP" without "VTD"
 inline std::string BusyRecord() {
-    return MakeTag(key::kCommand, value::kError) + MakeTag(key::kErrorType, value::kBusy);
+    return MakeTag(key::kCommand, value::kError) + MakeTag(key::kErrorType, kBusyType);
 }
 
 struct RequestContext {
