@@ -36,11 +36,13 @@ class Tracker:
         """SIGTERM; the seconds until the process ended."""
         started = time.monotonic()
         self.process.send_signal(signal.SIGTERM)
+        self.killed = False
         try:
             self.process.wait(timeout=120)
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()
+            self.killed = True
         return time.monotonic() - started
 
     def log_text(self):

@@ -18,7 +18,7 @@ def main():
     program = sys.argv[1]
     seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 20
     connections = int(sys.argv[3]) if len(sys.argv) > 3 else 500
-    tracker = Tracker(program, users=[("Eva", "heslo-evy")])
+    tracker = Tracker(program, users=[("Eva", "heslo-evy"), ("Terc", "heslo-terce")])
     # The flood signs in on a few guest sessions, shared by its connections
     # (a tracker that limits new guests lets it have only a few).
     sessions = [c for c in (Client(tracker.port) for _ in range(20)) if c.entered]
@@ -33,11 +33,13 @@ def main():
         attempt = 0
         while not stop.is_set():
             attempt += 1
-            # Names nobody holds, so the account the player uses is not the one guessed at.
-            reply = mine.send("LOGIN", tag("JMENO", "Terc%d" % (number % 7)) + tag("PASSWORD", "spatne%d" % attempt))
+            # Another account than the player's: every wrong password for it costs a hash.
+            reply = mine.send("LOGIN", tag("JMENO", "Terc") + tag("PASSWORD", "spatne%d" % attempt))
             outcome = field(reply, "TYP") or field(reply, "CO") or "no reply"
             with lock:
                 outcomes[outcome] += 1
+            if outcome == "no reply":
+                time.sleep(0.1)  # a refused connection is tried again, but not in a busy loop
 
     threads = [threading.Thread(target=flood, args=(n,), daemon=True) for n in range(connections)]
     started = time.monotonic()
@@ -62,7 +64,7 @@ def main():
     print("password flood: %d connections from 127.0.0.1 for %.0f s" % (connections, flooded))
     print("  flood replies: %d (%.0f/s): %s" % (total, total / flooded, dict(outcomes.most_common())))
     print("  sign-in from 127.0.0.2: %s; outcomes %s" % (summary(sign_ins), dict(results)))
-    print("  SIGTERM to exit: %.1f s" % stop_seconds)
+    print("  SIGTERM to exit: %.1f s%s" % (stop_seconds, " (then killed)" if tracker.killed else ""))
     print("  log: %d lines" % tracker.log_text().count("\n"))
 
 

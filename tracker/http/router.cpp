@@ -63,8 +63,10 @@ Router::Routed Router::RouteRecord(std::string_view query, const RequestContext&
         bool held_ = true;
     };
     const auto place = std::make_shared<Place>(handler_);
-    return {{}, [place, record = std::move(record), context] {
-                return RecordReply(place->Handle(record, context));
+    RequestContext admitted = context;
+    admitted.admitted = true;
+    return {{}, [place, record = std::move(record), admitted] {
+                return RecordReply(place->Handle(record, admitted));
             }};
 }
 

@@ -49,6 +49,15 @@ bool GuessThrottle::Slowed(const std::string& accountKey, const std::string& add
     return !accountKey.empty() && Delayed(accounts_, accountKey, now) && !Usual(accountKey, address);
 }
 
+void GuessThrottle::Allowed(const std::string& accountKey, const std::string& address, double now) {
+    auto restart = [&](std::unordered_map<std::string, Failures>& table, const std::string& key) {
+        auto it = table.find(key);
+        if (it != table.end() && it->second.count >= limits_.free) it->second.last = now;
+    };
+    restart(addresses_, address);
+    if (!accountKey.empty()) restart(accounts_, accountKey);
+}
+
 void GuessThrottle::Wrong(const std::string& accountKey, const std::string& address, double now) {
     auto count = [&](Failures& failures) {
         ++failures.count;

@@ -60,6 +60,9 @@ public:
 
     // `accountKey` empty when the name belongs to nobody.
     bool Slowed(const std::string& accountKey, const std::string& address, double now) const;
+    // An attempt past the free ones is let through: the next waits a delay
+    // from now, so that several arriving at once make one guess, not many.
+    void Allowed(const std::string& accountKey, const std::string& address, double now);
     void Wrong(const std::string& accountKey, const std::string& address, double now);
     // The owner's address is remembered as usual for the account.
     void Right(const std::string& accountKey, const std::string& address);

@@ -32,6 +32,7 @@ inline std::string BusyRecord() {
 
 struct RequestContext {
     std::string peerAddress;  // the client's IP address, as text
+    bool admitted = false;    // a slow record that Admit has taken: what it checked holds
 };
 
 class RequestHandler {

@@ -73,7 +73,12 @@ std::string AccountKey(const Identities& identities, std::string_view name) {
 }  // namespace
 
 bool ServiceState::GuessSlowed(std::string_view name, const ServiceRequest& request) {
-    if (!guesses.Slowed(AccountKey(identities, name), request.address, time_.now)) return false;
+    if (request.admitted) return false;
+    const std::string account = AccountKey(identities, name);
+    if (!guesses.Slowed(account, request.address, time_.now)) {
+        guesses.Allowed(account, request.address, time_.now);
+        return false;
+    }
     // The name only when it is a user's: those are checked names, fit for a
     // log line; anything else a guesser sends is not written anywhere.
     const UserRecord* user = identities.FindUser(name);

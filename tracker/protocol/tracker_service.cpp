@@ -191,6 +191,7 @@ const CommandRow* TrackerService::Parse(std::string_view record, const RequestCo
     request.chck = std::string(FindLastTag(record, key::kListMarks).value_or("")).substr(0, 3);
     request.chck.resize(3, ' ');
     request.address = context.peerAddress;
+    request.admitted = context.admitted;
     if (command->signedRequest) {
         const auto cst = FindLastTag(record, key::kSessionToken);
         const auto unm = FindLastTag(record, key::kUserName);

@@ -116,6 +116,22 @@ TEST_F(GuessingTest, DelaysDoubleAfterFiveWrongPasswordsAndAreForgottenWhenQuiet
     EXPECT_EQ(SignIn("right1"), "OK") << "an hour without a wrong password forgets them";
 }
 
+TEST_F(GuessingTest, GuessesArrivingTogetherAfterADelayMakeOneGuessNotMany) {
+    for (int i = 0; i < 5; ++i) SignIn("wrong");
+    clock.Advance(1);
+    const RequestContext context{address};
+    const std::string guess = SignInRecord(guesser, "Eva", "right1");
+    EXPECT_FALSE(service->Admit(guess, context)) << "the delay is over: one is taken";
+    for (int i = 0; i < 3; ++i) {
+        const auto answer = service->Admit(guess, context);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(Tag(*answer, "TYP"), "BADPW") << "the others wait for the next delay";
+    }
+    EXPECT_EQ(Tag(service->Handle(guess, RequestContext{address, true}), "CO"), "OK")
+        << "the one taken is tried, its check already made";
+    service->ReleasePlace();
+}
+
 TEST_F(GuessingTest, TheDelayIsCappedAtFifteenMinutes) {
     for (int i = 0; i < 20; ++i) {
         SignIn("wrong");

@@ -76,7 +76,7 @@ protected:
         const RequestContext context{address};
         if (service->IsSlow(record)) {
             if (auto answer = service->Admit(record, context)) return *answer;
-            const std::string reply = service->Handle(record, context);
+            const std::string reply = service->Handle(record, RequestContext{address, true});
             service->ReleasePlace();
             return reply;
         }
