@@ -222,7 +222,9 @@ std::string TrackerService::Handle(std::string_view record, const RequestContext
 std::optional<std::string> TrackerService::Admit(std::string_view record, const RequestContext& context) {
     ServiceRequest request;
     const CommandRow* command = Parse(record, context, request);
-    if (command == nullptr || !IsSlowCommand(*command, record)) return std::nullopt;
+    // Answered here, or the router would give back a place never taken.
+    if (command == nullptr) return BadRequestRecord();
+    if (!IsSlowCommand(*command, record)) return Handle(record, context);
     std::lock_guard lock(mutex_);
     PasswordWork work = PrepareLocked(*command, request);
     sodium_memzero(work.password.data(), work.password.size());

@@ -64,6 +64,9 @@ TEST_F(PasswordQueueTest, RecordsWithoutPasswordWorkTakeNoPlace) {
         // The session check fails before any password work.
         MakeTag("CO", "LOGIN") + MakeTag("JMENO", "Eva") + MakeTag("PASSWORD", "x") + MakeTag("CST", "nic") +
             MakeTag("UNM", client.name),
+        // Too long a password: a bad request, never queued.
+        MakeTag("CO", "LOGIN") + MakeTag("JMENO", "Eva") + MakeTag("PASSWORD", std::string(300, 'x')) +
+            MakeTag("CST", client.token) + MakeTag("UNM", client.name),
         // The registration is refused before any hashing: the name is reserved.
         MakeTag("CO", "REGISTRACE") + MakeTag("JMENO", "guest_5") + MakeTag("PASSWORD", "x") +
             MakeTag("POHLAVI", "Z") + MakeTag("CST", client.token) + MakeTag("UNM", client.name),
@@ -77,6 +80,7 @@ TEST_F(PasswordQueueTest, RecordsWithoutPasswordWorkTakeNoPlace) {
     }
     EXPECT_FALSE(service->Admit(EntryRecord("Eva", "x"), context));
     EXPECT_FALSE(service->Admit(EntryRecord("Eva", "x"), context));
+    EXPECT_EQ(service->Admit(EntryRecord("Eva", "x"), context), BusyRecord());
 }
 
 class GuessingTest : public ServiceTest {
