@@ -163,8 +163,9 @@ void Identities::MarkUsed(const Session& session) {
 
 std::vector<std::string> Identities::DeleteUnusedGuests(int days) {
     std::vector<std::string> unused;
+    const long long today = time_.Day();
     for (const auto& [key, guest] : guests_) {
-        if (time_.Day() - guest.lastUsedDay > days) unused.push_back(guest.name);
+        if (today - guest.lastUsedDay > days) unused.push_back(guest.name);
     }
     if (unused.empty()) return unused;
     try {
