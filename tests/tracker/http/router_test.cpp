@@ -73,7 +73,12 @@ public:
         return std::nullopt;
     }
     void ReleasePlace() override { ++places; }
+    std::string Handle(std::string_view record, const RequestContext& context) override {
+        handledAsAdmitted = context.admitted;
+        return EchoHandler::Handle(record, context);
+    }
     int places = 1;
+    bool handledAsAdmitted = false;
 };
 
 TEST_F(RouterTest, ASlowRecordHoldsAPlaceUntilItsReplyIsMadeOrItsWorkIsDropped) {
@@ -90,6 +95,7 @@ TEST_F(RouterTest, ASlowRecordHoldsAPlaceUntilItsReplyIsMadeOrItsWorkIsDropped) 
     auto copy = held.slowWork;  // the server may copy the work; the place is still one
     EXPECT_EQ(held.slowWork().body, "<VTD>SLOW</VTD><SEEN><CO>SLOW</CO></SEEN>");
     EXPECT_EQ(handler.places, 1) << "given back once the reply is made";
+    EXPECT_TRUE(handler.handledAsAdmitted) << "the handler is told that Admit took it";
     copy = nullptr;
     held.slowWork = nullptr;
     EXPECT_EQ(handler.places, 1) << "and only once";
