@@ -97,7 +97,7 @@ std::optional<std::string> Identities::Open(const Identity& identity,
     }
     Remember(newGuest);
     std::string hash = record.tokenHash;
-    const Session& session = sessions_[hash] = Session{std::move(record), guestKey, version, now};
+    Session& session = sessions_[hash] = Session{std::move(record), guestKey, version, now};
     MarkUsed(session);
     return token;
 }
@@ -119,6 +119,7 @@ bool Identities::Change(Session& session, const Identity& identity,
     }
     Remember(newGuest);
     session.record = std::move(record);
+    session.usedDay = -1;  // its guest may be another now
     if (!identity.registered) session.guestKey = guestKey;
     return true;
 }
@@ -149,13 +150,19 @@ void Identities::ExpireSessions(double now, double guestSeconds) {
     }
 }
 
-void Identities::MarkUsed(const Session& session) {
-    auto it = guests_.find(NameKey(session.record.guestName));
+void Identities::MarkUsed(Session& session) {
     const long long today = time_.Day();
-    if (it == guests_.end() || it->second.lastUsedDay >= today) return;
+    if (session.usedDay == today || session.record.guestName.empty()) return;
+    auto it = guests_.find(NameKey(session.record.guestName));
+    if (it == guests_.end()) return;
+    if (it->second.lastUsedDay >= today) {
+        session.usedDay = today;
+        return;
+    }
     try {
         store_.MarkGuestUsed(it->second.name, today);
         it->second.lastUsedDay = today;
+        session.usedDay = today;
     } catch (const StoreError& error) {
         LogStoreFailure(log_, error);  // tried again at the guest's next request
     }

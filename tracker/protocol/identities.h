@@ -29,6 +29,7 @@ struct Session {
     std::string guestKey;  // known while the service runs, never stored
     long long version = 0;
     double lastSeen = 0;
+    long long usedDay = -1;  // the day its guest was last marked used, so a poll costs no lookup
 };
 
 class Identities {
@@ -71,7 +72,7 @@ public:
     // Ends the sessions idle for 24 h, and a guest's own idle for `guestSeconds`.
     void ExpireSessions(double now, double guestSeconds);
     // The session's guest identity was used today; stored at most once a day.
-    void MarkUsed(const Session& session);
+    void MarkUsed(Session& session);
     // Deletes the guests unused for more than `days` days, with their
     // sessions; their names, for the other parts to forget them too.
     std::vector<std::string> DeleteUnusedGuests(int days);
