@@ -28,6 +28,8 @@ private:
         config.gamesPerSession = o.gameRateSession;
         config.messagesPerAddress = o.messageRate;
         config.messagesPerSession = o.messageRateSession;
+        config.chatPerAddress = o.chatRate;
+        config.chatPerSession = o.chatRateSession;
         config.guestSessionSeconds = o.guestSessionMinutes * 60.0;
         config.guestRetentionDays = o.guestRetentionDays;
         return config;

@@ -15,6 +15,7 @@ const char* const kTrackerUsage =
     "               [--min-version N] [--admins NAME,...] [--programs FILE] [--max-connections N]\n"
     "               [--password-queue N] [--guest-rate BURST/PER_MINUTE] [--game-rate B/M]\n"
     "               [--game-rate-session B/M] [--message-rate B/M] [--message-rate-session B/M]\n"
+    "               [--chat-rate B/M] [--chat-rate-session B/M]\n"
     "               [--guest-session-minutes N] [--guest-retention-days N]\n"
     "       tracker keygen KEYFILE\n"
     "       tracker sign KEYFILE PACKAGE\n"
@@ -90,6 +91,9 @@ ServeOptions ParseServe(const std::vector<std::string>& args) {
          [&](const std::string& v) { options.messageRate = ParseRate("--message-rate", v); }},
         {"--message-rate-session",
          [&](const std::string& v) { options.messageRateSession = ParseRate("--message-rate-session", v); }},
+        {"--chat-rate", [&](const std::string& v) { options.chatRate = ParseRate("--chat-rate", v); }},
+        {"--chat-rate-session",
+         [&](const std::string& v) { options.chatRateSession = ParseRate("--chat-rate-session", v); }},
         {"--guest-session-minutes",
          [&](const std::string& v) {
              options.guestSessionMinutes =

@@ -30,6 +30,8 @@ struct ServeOptions {
     Rate gameRateSession = ServiceConfig{}.gamesPerSession;
     Rate messageRate = ServiceConfig{}.messagesPerAddress;
     Rate messageRateSession = ServiceConfig{}.messagesPerSession;
+    Rate chatRate = ServiceConfig{}.chatPerAddress;
+    Rate chatRateSession = ServiceConfig{}.chatPerSession;
     int guestSessionMinutes = static_cast<int>(ServiceConfig{}.guestSessionSeconds / 60);
     int guestRetentionDays = ServiceConfig{}.guestRetentionDays;
 };

@@ -37,6 +37,9 @@ struct ServiceConfig {
     Rate gamesPerAddress{20, 30};
     Rate messagesPerSession{20, 30};
     Rate messagesPerAddress{60, 120};
+    // Game chat: a line every two seconds, with room for a quick exchange.
+    Rate chatPerSession{10, 30};
+    Rate chatPerAddress{30, 120};
 
     // A guest's session that makes no request this long ends: its client is
     // gone (a running client polls every few seconds), and the guest comes

@@ -21,7 +21,9 @@ ServiceState::ServiceState(Store& store, ServiceConfig config, double now, const
       gamesBySession(config_.gamesPerSession),
       gamesByAddress(config_.gamesPerAddress),
       messagesBySession(config_.messagesPerSession),
-      messagesByAddress(config_.messagesPerAddress) {
+      messagesByAddress(config_.messagesPerAddress),
+      chatBySession(config_.chatPerSession),
+      chatByAddress(config_.chatPerAddress) {
     StoreSnapshot snapshot = store.Load();
     identities.Load(snapshot, now);
     games.Load(snapshot);
@@ -54,8 +56,8 @@ void ServiceState::Sweep() {
                 mail.ForgetInbox(name);
             }
         }
-        for (RateLimiter* rate :
-             {&newGuests, &gamesBySession, &gamesByAddress, &messagesBySession, &messagesByAddress}) {
+        for (RateLimiter* rate : {&newGuests, &gamesBySession, &gamesByAddress, &messagesBySession,
+                                  &messagesByAddress, &chatBySession, &chatByAddress}) {
             rate->Forget(time_.now);
         }
     }

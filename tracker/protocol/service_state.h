@@ -89,6 +89,7 @@ public:
     RateLimiter newGuests;
     RateLimiter gamesBySession, gamesByAddress;
     RateLimiter messagesBySession, messagesByAddress;
+    RateLimiter chatBySession, chatByAddress;
 
 private:
     void Sweep();

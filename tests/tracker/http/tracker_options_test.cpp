@@ -43,7 +43,7 @@ TEST(TrackerOptions, LimitsAgainstAbuse) {
     const auto options = std::get<ServeOptions>(ParseTrackerCommand(
         {"--password-queue", "2", "--guest-rate", "3/60", "--game-rate=0", "--game-rate-session", "1/1",
          "--message-rate", "100/200", "--message-rate-session=5/7", "--guest-session-minutes", "5",
-         "--guest-retention-days", "0"}));
+         "--guest-retention-days", "0", "--chat-rate", "4/8", "--chat-rate-session=0"}));
     EXPECT_EQ(options.passwordQueue, 2u);
     EXPECT_EQ(options.guestRate.burst, 3);
     EXPECT_EQ(options.guestRate.perMinute, 60);
@@ -53,6 +53,9 @@ TEST(TrackerOptions, LimitsAgainstAbuse) {
     EXPECT_EQ(options.messageRateSession.perMinute, 7);
     EXPECT_EQ(options.guestSessionMinutes, 5);
     EXPECT_EQ(options.guestRetentionDays, 0);
+    EXPECT_EQ(options.chatRate.burst, 4);
+    EXPECT_EQ(options.chatRate.perMinute, 8);
+    EXPECT_EQ(options.chatRateSession.burst, 0);
 }
 
 TEST(TrackerOptions, SigningCommands) {

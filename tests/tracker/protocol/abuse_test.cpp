@@ -250,5 +250,24 @@ TEST_F(RateTest, GamesAndMessagesPerSessionAndPerAddress) {
     }
 }
 
+TEST_F(RateTest, GameChatOverTheRateIsLeftOutAndTheMoveStillCounts) {
+    config.chatPerSession = {2, 60};
+    Restart();
+    Client eva = Enter(), jan = Enter();
+    const std::string gameId = StartGame(eva, jan, "stul");
+    auto chat = [&](const std::string& extra) {
+        return Tag(PollGame(eva, gameId, MakeTag("CHAT", "ahoj") + extra), "CHATID");
+    };
+    EXPECT_EQ(chat(""), "1");
+    EXPECT_EQ(chat(""), "2");
+    const std::string refused = PollGame(eva, gameId, MakeTag("CHAT", "ahoj") + MakeTag("HRAJ", "100"));
+    EXPECT_EQ(Tag(refused, "CO"), "OK");
+    EXPECT_EQ(Tag(refused, "CHATID"), "2") << "the third line is left out";
+    EXPECT_EQ(Tag(refused, "GT"), "O100") << "the move in the same poll is made";
+    EXPECT_NE(Log().find("refused game chat from 10.0.0.7"), std::string::npos) << Log();
+    clock.Advance(1);
+    EXPECT_EQ(chat(""), "3");
+}
+
 }  // namespace
 }  // namespace dorva::tracker::test

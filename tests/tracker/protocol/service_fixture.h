@@ -49,6 +49,7 @@ protected:
         config.newGuestsPerAddress = {};
         config.gamesPerSession = config.gamesPerAddress = {};
         config.messagesPerSession = config.messagesPerAddress = {};
+        config.chatPerSession = config.chatPerAddress = {};
         Restart();
     }
 
