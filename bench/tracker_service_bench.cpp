@@ -29,6 +29,7 @@ struct Lobby {
         ServiceConfig config;
         config.hashOpsLimit = crypto_pwhash_OPSLIMIT_MIN;
         config.hashMemLimit = crypto_pwhash_MEMLIMIT_MIN;
+        config.newGuestsPerAddress = {};  // the whole lobby enters from one address
         return config;
     }
     void Enter() {

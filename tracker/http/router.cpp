@@ -1,5 +1,6 @@
 #include "tracker/http/router.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -44,9 +45,31 @@ Router::Routed Router::RouteRecord(std::string_view query, const RequestContext&
     std::string record;
     if (!encoded || !PercentDecode(*encoded, record)) return {RecordReply(BadRequestRecord()), {}};
     if (!handler_.IsSlow(record)) return {RecordReply(handler_.Handle(record, context)), {}};
-    RequestHandler& handler = handler_;
-    return {{}, [&handler, record = std::move(record), context] {
-                return RecordReply(handler.Handle(record, context));
+    if (auto reply = handler_.Admit(record, context)) return {RecordReply(std::move(*reply)), {}};
+    // The place in the queue goes back as soon as the reply is made, before
+    // it is sent; or when the work is dropped unrun (a stopping server).
+    class Place {
+    public:
+        explicit Place(RequestHandler& handler) : handler_(handler) {}
+        ~Place() { GiveBack(); }
+        std::string Handle(std::string_view record, const RequestContext& context) {
+            std::string reply = handler_.Handle(record, context);
+            GiveBack();
+            return reply;
+        }
+
+    private:
+        void GiveBack() {
+            if (std::exchange(held_, false)) handler_.ReleasePlace();
+        }
+        RequestHandler& handler_;
+        bool held_ = true;
+    };
+    const auto place = std::make_shared<Place>(handler_);
+    RequestContext admitted = context;
+    admitted.admitted = true;
+    return {{}, [place, record = std::move(record), admitted] {
+                return RecordReply(place->Handle(record, admitted));
             }};
 }
 

@@ -23,6 +23,16 @@ private:
         config.newestVersion = o.newestVersion;
         config.minimumVersion = o.minVersion;
         config.administrators = o.admins;
+        config.passwordQueue = o.passwordQueue;
+        config.newGuestsPerAddress = o.guestRate;
+        config.gamesPerAddress = o.gameRate;
+        config.gamesPerSession = o.gameRateSession;
+        config.messagesPerAddress = o.messageRate;
+        config.messagesPerSession = o.messageRateSession;
+        config.chatPerAddress = o.chatRate;
+        config.chatPerSession = o.chatRateSession;
+        config.guestSessionSeconds = o.guestSessionMinutes * 60.0;
+        config.guestRetentionDays = o.guestRetentionDays;
         return config;
     }
 

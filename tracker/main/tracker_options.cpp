@@ -15,6 +15,10 @@ const char* const kTrackerUsage =
     "usage: tracker [--listen HOST:PORT] [--db PATH] [--package PATH] [--newest-version N]\n"
     "               [--min-version N] [--admins NAME,...] [--programs FILE] [--max-connections N]\n"
     "               [--max-connections-per-address N]\n"
+    "               [--password-queue N] [--guest-rate BURST/PER_MINUTE] [--game-rate B/M]\n"
+    "               [--game-rate-session B/M] [--message-rate B/M] [--message-rate-session B/M]\n"
+    "               [--chat-rate B/M] [--chat-rate-session B/M]\n"
+    "               [--guest-session-minutes N] [--guest-retention-days N]\n"
     "       tracker keygen KEYFILE\n"
     "       tracker sign KEYFILE PACKAGE\n"
     "       tracker add-user NAME [--db PATH]   (the password from the terminal or standard input)\n"
@@ -34,6 +38,16 @@ long long ParseCount(const std::string& option, const std::string& text, long lo
                          std::to_string(high) + ", not \"" + text + "\"");
     }
     return std::stoll(text);
+}
+
+// "BURST/PER_MINUTE", or "0" for no limit.
+Rate ParseRate(const std::string& option, const std::string& text) {
+    if (text == "0") return {};
+    const auto slash = text.find('/');
+    if (slash == std::string::npos)
+        throw UsageError(option + " wants BURST/PER_MINUTE or 0, not \"" + text + "\"");
+    return Rate{static_cast<double>(ParseCount(option, text.substr(0, slash), 1, 1000000)),
+                static_cast<double>(ParseCount(option, text.substr(slash + 1), 1, 1000000))};
 }
 
 void ParseListen(const std::string& text, ServeOptions& options) {
@@ -74,6 +88,28 @@ ServeOptions ParseServe(const std::vector<std::string>& args) {
         {"--max-connections-per-address",
          [&](const std::string& v) {
              options.maxConnectionsPerAddress = ParseCount("--max-connections-per-address", v, 1, 1000000);
+         }},
+        {"--password-queue",
+         [&](const std::string& v) { options.passwordQueue = ParseCount("--password-queue", v, 1, 100000); }},
+        {"--guest-rate", [&](const std::string& v) { options.guestRate = ParseRate("--guest-rate", v); }},
+        {"--game-rate", [&](const std::string& v) { options.gameRate = ParseRate("--game-rate", v); }},
+        {"--game-rate-session",
+         [&](const std::string& v) { options.gameRateSession = ParseRate("--game-rate-session", v); }},
+        {"--message-rate",
+         [&](const std::string& v) { options.messageRate = ParseRate("--message-rate", v); }},
+        {"--message-rate-session",
+         [&](const std::string& v) { options.messageRateSession = ParseRate("--message-rate-session", v); }},
+        {"--chat-rate", [&](const std::string& v) { options.chatRate = ParseRate("--chat-rate", v); }},
+        {"--chat-rate-session",
+         [&](const std::string& v) { options.chatRateSession = ParseRate("--chat-rate-session", v); }},
+        {"--guest-session-minutes",
+         [&](const std::string& v) {
+             options.guestSessionMinutes =
+                 static_cast<int>(ParseCount("--guest-session-minutes", v, 1, 1440));
+         }},
+        {"--guest-retention-days",
+         [&](const std::string& v) {
+             options.guestRetentionDays = static_cast<int>(ParseCount("--guest-retention-days", v, 0, 36500));
          }},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {

@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "tracker/protocol/service_config.h"
+
 namespace dorva::tracker {
 
 struct ServeOptions {
@@ -23,6 +25,18 @@ struct ServeOptions {
     std::vector<std::string> admins;  // Windows-1250
     std::size_t maxConnections = 10000;
     std::size_t maxConnectionsPerAddress = 64;  // see HttpServerOptions
+    // What keeps one host from wearing the service down; see ServiceConfig
+    // for the defaults and why.
+    std::size_t passwordQueue = ServiceConfig{}.passwordQueue;
+    Rate guestRate = ServiceConfig{}.newGuestsPerAddress;
+    Rate gameRate = ServiceConfig{}.gamesPerAddress;
+    Rate gameRateSession = ServiceConfig{}.gamesPerSession;
+    Rate messageRate = ServiceConfig{}.messagesPerAddress;
+    Rate messageRateSession = ServiceConfig{}.messagesPerSession;
+    Rate chatRate = ServiceConfig{}.chatPerAddress;
+    Rate chatRateSession = ServiceConfig{}.chatPerSession;
+    int guestSessionMinutes = static_cast<int>(ServiceConfig{}.guestSessionSeconds / 60);
+    int guestRetentionDays = ServiceConfig{}.guestRetentionDays;
 };
 
 struct KeygenCommand {

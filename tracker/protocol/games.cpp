@@ -192,7 +192,7 @@ void Games::Sweep() {
     }
 }
 
-bool Games::Act(LiveGame& game, const ServiceRequest& request, const std::string& user) {
+bool Games::Act(LiveGame& game, const ServiceRequest& request, const std::string& user, bool withChat) {
     game.lastActivity = time_.now;
     bool stored = ExpireLimit(game);
     auto act = [&](auto change, Write write) {
@@ -229,7 +229,7 @@ bool Games::Act(LiveGame& game, const ServiceRequest& request, const std::string
     if (request.Get(key::kTimeout) == value::kStartLimit) {
         act([&](Game& g) { return GameStep{g.StartLimit(user, time_.now), {}}; }, Write::Row);
     }
-    if (const std::string text = request.Get(key::kChat); !text.empty() && stored) {
+    if (const std::string text = request.Get(key::kChat); withChat && !text.empty() && stored) {
         stored = AddChat(game, user, text);
     }
     return stored;

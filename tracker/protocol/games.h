@@ -47,7 +47,7 @@ public:
 
     // The actions of a "RFSHGAME" by `user`, in the order the client's
     // window expects them; false when the store failed one of them.
-    bool Act(LiveGame& game, const ServiceRequest& request, const std::string& user);
+    bool Act(LiveGame& game, const ServiceRequest& request, const std::string& user, bool withChat = true);
     // "OK" and the game as `user` sees it, for a request holding "N" and "Q".
     std::string Reply(const ServiceRequest& request, const LiveGame& game, const std::string& user) const;
     // The user leaves the game's seat (a running game is lost); false when

@@ -1,6 +1,7 @@
 #include "tracker/protocol/identities.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "foundations/windows1250.h"
 #include "tracker/protocol/request_record.h"
@@ -8,8 +9,9 @@
 
 namespace dorva::tracker {
 
-Identities::Identities(Store& store, LogSink log, const std::vector<std::string>& administrators)
-    : store_(store), log_(std::move(log)), adminNames_(administrators) {
+Identities::Identities(Store& store, const ServiceTime& time, LogSink log,
+                       const std::vector<std::string>& administrators)
+    : store_(store), time_(time), log_(std::move(log)), adminNames_(administrators) {
     for (const auto& name : administrators) adminKeys_.push_back(NameKey(name));
 }
 
@@ -72,7 +74,8 @@ Session* Identities::Find(const std::string& tokenHash, const std::string& user)
 GuestRecord Identities::NewGuest(std::string& key) const {
     key = RandomToken();
     const long long number = lastGuestNumber_ + 1;
-    return GuestRecord{std::string(kGuestPrefix) + std::to_string(number), number, HashSecret(key)};
+    return GuestRecord{std::string(kGuestPrefix) + std::to_string(number), number, HashSecret(key),
+                       time_.Day()};
 }
 
 void Identities::Remember(const std::optional<GuestRecord>& newGuest) {
@@ -94,7 +97,8 @@ std::optional<std::string> Identities::Open(const Identity& identity,
     }
     Remember(newGuest);
     std::string hash = record.tokenHash;
-    sessions_[hash] = Session{std::move(record), guestKey, version, now};
+    Session& session = sessions_[hash] = Session{std::move(record), guestKey, version, now};
+    MarkUsed(session);
     return token;
 }
 
@@ -115,6 +119,7 @@ bool Identities::Change(Session& session, const Identity& identity,
     }
     Remember(newGuest);
     session.record = std::move(record);
+    session.usedDay = -1;  // its guest may be another now
     if (!identity.registered) session.guestKey = guestKey;
     return true;
 }
@@ -128,10 +133,13 @@ void Identities::End(const std::string& tokenHash) {
     }
 }
 
-void Identities::ExpireSessions(double now) {
+void Identities::ExpireSessions(double now, double guestSeconds) {
     std::vector<std::string> expired;
     for (const auto& [hash, session] : sessions_) {
-        if (now - session.lastSeen >= kSessionSeconds) expired.push_back(hash);
+        // A guest's session stands for its guest; once signed in, for a user.
+        const bool guest = session.record.userName == session.record.guestName;
+        if (now - session.lastSeen >= (guest ? std::min(guestSeconds, kSessionSeconds) : kSessionSeconds))
+            expired.push_back(hash);
     }
     if (expired.empty()) return;
     try {
@@ -140,6 +148,49 @@ void Identities::ExpireSessions(double now) {
     } catch (const StoreError& error) {
         LogStoreFailure(log_, error);  // tried again at the next sweep
     }
+}
+
+void Identities::MarkUsed(Session& session) {
+    const long long today = time_.Day();
+    if (session.usedDay == today || session.record.guestName.empty()) return;
+    auto it = guests_.find(NameKey(session.record.guestName));
+    if (it == guests_.end()) return;
+    if (it->second.lastUsedDay >= today) {
+        session.usedDay = today;
+        return;
+    }
+    try {
+        store_.MarkGuestUsed(it->second.name, today);
+        it->second.lastUsedDay = today;
+        session.usedDay = today;
+    } catch (const StoreError& error) {
+        LogStoreFailure(log_, error);  // tried again at the guest's next request
+    }
+}
+
+std::vector<std::string> Identities::DeleteUnusedGuests(int days) {
+    std::vector<std::string> unused;
+    const long long today = time_.Day();
+    for (const auto& [key, guest] : guests_) {
+        if (today - guest.lastUsedDay > days) unused.push_back(guest.name);
+    }
+    if (unused.empty()) return unused;
+    try {
+        store_.DeleteGuests(unused);
+    } catch (const StoreError& error) {
+        LogStoreFailure(log_, error);  // tried again at the next sweep
+        return {};
+    }
+    std::unordered_set<std::string> gone;
+    for (const auto& name : unused) {
+        guests_.erase(NameKey(name));
+        gone.insert(NameKey(name));
+    }
+    std::erase_if(sessions_, [&](const auto& entry) {
+        const SessionRecord& record = entry.second.record;
+        return gone.contains(NameKey(record.guestName)) || gone.contains(NameKey(record.userName));
+    });
+    return unused;
 }
 
 bool Identities::Add(const UserRecord& user) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tracker/protocol/log_sink.h"
+#include "tracker/protocol/service_time.h"
 #include "tracker/store/store.h"
 
 namespace dorva::tracker {
@@ -28,12 +29,14 @@ struct Session {
     std::string guestKey;  // known while the service runs, never stored
     long long version = 0;
     double lastSeen = 0;
+    long long usedDay = -1;  // the day its guest was last marked used, so a poll costs no lookup
 };
 
 class Identities {
 public:
     // `administrators` are names compared without regard to case.
-    Identities(Store& store, LogSink log, const std::vector<std::string>& administrators);
+    Identities(Store& store, const ServiceTime& time, LogSink log,
+               const std::vector<std::string>& administrators);
 
     // Takes users, guests and sessions from the snapshot. A restart renews
     // every session: how long each had been idle is not kept.
@@ -55,7 +58,7 @@ public:
 
     // The live session of the token's hash, when it belongs to `user`.
     Session* Find(const std::string& tokenHash, const std::string& user);
-    // A guest with the next number and a fresh key (returned in `key`).
+    // A guest with the next number and a fresh key (returned in `key`), used today.
     GuestRecord NewGuest(std::string& key) const;
     // A new session, with the new guest when given; its token, or nothing
     // when the store failed.
@@ -66,7 +69,13 @@ public:
                 const std::string& guestKey);
     // The session is gone; when the store fails it ends by expiry instead.
     void End(const std::string& tokenHash);
-    void ExpireSessions(double now);
+    // Ends the sessions idle for 24 h, and a guest's own idle for `guestSeconds`.
+    void ExpireSessions(double now, double guestSeconds);
+    // The session's guest identity was used today; stored at most once a day.
+    void MarkUsed(Session& session);
+    // Deletes the guests unused for more than `days` days, with their
+    // sessions; their names, for the other parts to forget them too.
+    std::vector<std::string> DeleteUnusedGuests(int days);
 
     // The user is registered; false when the store failed.
     bool Add(const UserRecord& user);
@@ -76,6 +85,7 @@ private:
     void Remember(const std::optional<GuestRecord>& newGuest);
 
     Store& store_;
+    const ServiceTime& time_;
     LogSink log_;
     std::vector<std::string> adminNames_;  // as configured
     std::vector<std::string> adminKeys_;

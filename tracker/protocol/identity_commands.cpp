@@ -4,6 +4,7 @@
 #include "foundations/protocol.h"
 #include "foundations/tag_record.h"
 #include "tracker/protocol/commands.h"
+#include "tracker/protocol/request_handler.h"
 #include "tracker/protocol/request_record.h"
 #include "tracker/protocol/secrets.h"
 #include "tracker/protocol/service_state.h"
@@ -54,6 +55,7 @@ std::string EnterAs(ServiceState& state, const ServiceRequest& request, bool pas
     // whose stored password changed still gets in.
     std::optional<GuestRecord> newGuest;
     if (!identity) {
+        if (!state.WithinRate("new guests", request, state.newGuests)) return BusyRecord();
         newGuest = state.identities.NewGuest(guestKey);
         identity = Identity{newGuest->name, false};
     }
@@ -158,12 +160,18 @@ PasswordWork PrepareEntry(ServiceState& state, const ServiceRequest& request) {
     PasswordWork work;
     work.reply = VersionRefusal(state, request);
     if (!work.reply.empty()) return work;
-    work.storedHash = state.identities.PasswordHashOf(request.Get(key::kUserName));
+    const std::string name = request.Get(key::kUserName);
+    if (state.GuessSlowed(name, request)) {
+        work.reply = EnterAs(state, request, false);
+        return work;
+    }
+    work.storedHash = state.identities.PasswordHashOf(name);
     work.password = request.Get(key::kPassword);
     return work;
 }
 
 std::string FinishEntry(ServiceState& state, const ServiceRequest& request, const PasswordOutcome& outcome) {
+    state.CountGuess(request.Get(key::kUserName), request, outcome.right);
     return EnterAs(state, request, outcome.right);
 }
 
@@ -174,12 +182,18 @@ std::string Login(ServiceState& state, const ServiceRequest& request) {
 
 PasswordWork PrepareSignIn(ServiceState& state, const ServiceRequest& request) {
     PasswordWork work;
-    work.storedHash = state.identities.PasswordHashOf(request.Get(key::kSignInName));
+    const std::string name = request.Get(key::kSignInName);
+    if (state.GuessSlowed(name, request)) {
+        work.reply = SignIn(state, request, false);
+        return work;
+    }
+    work.storedHash = state.identities.PasswordHashOf(name);
     work.password = request.Get(key::kSignInPassword);
     return work;
 }
 
 std::string FinishSignIn(ServiceState& state, const ServiceRequest& request, const PasswordOutcome& outcome) {
+    state.CountGuess(request.Get(key::kSignInName), request, outcome.right);
     return SignIn(state, request, outcome.right);
 }
 

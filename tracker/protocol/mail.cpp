@@ -54,6 +54,13 @@ Mail::Deleted Mail::Delete(std::string_view id, const std::string& recipient) {
     return Deleted::Yes;
 }
 
+void Mail::ForgetInbox(const std::string& user) {
+    auto box = inbox_.find(NameKey(user));
+    if (box == inbox_.end()) return;
+    for (long long id : box->second) messages_.erase(id);
+    inbox_.erase(box);
+}
+
 void Mail::AppendDue(std::string& reply, const std::string& user) {
     auto box = inbox_.find(NameKey(user));
     if (box == inbox_.end()) return;

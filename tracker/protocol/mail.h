@@ -34,6 +34,8 @@ public:
     Deleted Delete(std::string_view id, const std::string& recipient);
     // "NEWMSG", "NMCNT" and "MSG-"n of the messages due to be offered to `user`.
     void AppendDue(std::string& reply, const std::string& user);
+    // The messages to `user`, already gone from the store with the user.
+    void ForgetInbox(const std::string& user);
 
 private:
     struct Message {

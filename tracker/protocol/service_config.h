@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundations/clock.h"
+#include "tracker/protocol/abuse_limits.h"
 
 namespace dorva::tracker {
 
@@ -19,6 +20,34 @@ struct ServiceConfig {
     // Argon2id work factors of crypto_pwhash_str; tests pass the minimum.
     unsigned long long hashOpsLimit = 2;           // crypto_pwhash_OPSLIMIT_INTERACTIVE
     std::size_t hashMemLimit = 64u * 1024 * 1024;  // crypto_pwhash_MEMLIMIT_INTERACTIVE
+
+    // Records waiting for password work or in it, at most; one more is
+    // answered at once as a failure. Four per slow thread of the server's
+    // default two: a sign-in waits behind at most a few hashes, under a
+    // second, and a burst of players starting together still fits.
+    std::size_t passwordQueue = 8;
+    GuessLimits guesses;
+
+    // Generous for people, tight for loops. A school or an office behind one
+    // address can start thirty clients at once and a few more each minute;
+    // a person creates a game every few minutes and writes a message every
+    // few seconds at most, with bursts when answering several people.
+    Rate newGuestsPerAddress{30, 10};
+    Rate gamesPerSession{5, 6};
+    Rate gamesPerAddress{20, 30};
+    Rate messagesPerSession{20, 30};
+    Rate messagesPerAddress{60, 120};
+    // Game chat: a line every two seconds, with room for a quick exchange.
+    Rate chatPerSession{10, 30};
+    Rate chatPerAddress{30, 120};
+
+    // A guest's session that makes no request this long ends: its client is
+    // gone (a running client polls every few seconds), and the guest comes
+    // back with its key anyway.
+    double guestSessionSeconds = 3600;
+    // A guest nobody has used this many days is deleted with its sessions
+    // and its messages; 0 keeps guests for ever.
+    int guestRetentionDays = 30;
 };
 
 class ServiceClock {

@@ -16,6 +16,7 @@ struct ServiceRequest {
     std::string cst;
     std::string cstHash;  // HashSecret(cst), made before the lock is taken
     std::string address;
+    bool admitted = false;  // taken by Admit, which has already checked for password guessing
 
     std::string Get(std::string_view key) const;
     bool Has(std::string_view key) const;

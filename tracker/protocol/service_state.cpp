@@ -2,16 +2,28 @@
 
 #include "foundations/protocol.h"
 #include "foundations/tag_record.h"
+#include "foundations/windows1250.h"
+#include "tracker/protocol/request_record.h"
 
 namespace dorva::tracker {
 
 ServiceState::ServiceState(Store& store, ServiceConfig config, double now, const LogSink& log)
     : config_(std::move(config)),
       time_{now, {}},
-      identities(store, log, config_.administrators),
+      lastForget_(now),
+      refusals_(log),
+      identities(store, time_, log, config_.administrators),
       games(store, identities, time_, log),
       mail(store, time_, log),
-      lobby(identities, games) {
+      lobby(identities, games),
+      guesses(config_.guesses),
+      newGuests(config_.newGuestsPerAddress),
+      gamesBySession(config_.gamesPerSession),
+      gamesByAddress(config_.gamesPerAddress),
+      messagesBySession(config_.messagesPerSession),
+      messagesByAddress(config_.messagesPerAddress),
+      chatBySession(config_.chatPerSession),
+      chatByAddress(config_.chatPerAddress) {
     StoreSnapshot snapshot = store.Load();
     identities.Load(snapshot, now);
     games.Load(snapshot);
@@ -32,8 +44,75 @@ void ServiceState::Begin(double now, const LocalTime& localNow) {
 
 void ServiceState::Sweep() {
     for (const auto& name : lobby.Absent(time_.now)) LeaveEverything(name);
-    identities.ExpireSessions(time_.now);
+    identities.ExpireSessions(time_.now, config_.guestSessionSeconds);
     games.Sweep();
+    // What the limits remember is dropped once it no longer limits anyone;
+    // once a minute is soon enough to bound it.
+    if (time_.now - lastForget_ >= 60) {
+        lastForget_ = time_.now;
+        guesses.Forget(time_.now);
+        if (config_.guestRetentionDays > 0) {
+            for (const auto& name : identities.DeleteUnusedGuests(config_.guestRetentionDays)) {
+                mail.ForgetInbox(name);
+            }
+        }
+        for (RateLimiter* rate : {&newGuests, &gamesBySession, &gamesByAddress, &messagesBySession,
+                                  &messagesByAddress, &chatBySession, &chatByAddress}) {
+            rate->Forget(time_.now);
+        }
+    }
+}
+
+namespace {
+
+// The account's key when `name` is a registered user's; guesses at names
+// nobody holds count for the address only.
+std::string AccountKey(const Identities& identities, std::string_view name) {
+    const UserRecord* user = identities.FindUser(name);
+    return user == nullptr ? std::string() : NameKey(user->name);
+}
+
+}  // namespace
+
+bool ServiceState::GuessSlowed(std::string_view name, const ServiceRequest& request) {
+    if (request.admitted) return false;
+    const std::string account = AccountKey(identities, name);
+    if (!guesses.Slowed(account, request.address, time_.now)) {
+        guesses.Allowed(account, request.address, time_.now);
+        return false;
+    }
+    // The name only when it is a user's: those are checked names, fit for a
+    // log line; anything else a guesser sends is not written anywhere.
+    const UserRecord* user = identities.FindUser(name);
+    Refused(user == nullptr ? std::string("password guessing")
+                            : "password guessing on " + Cp1250ToUtf8(user->name),
+            request);
+    return true;
+}
+
+void ServiceState::CountGuess(std::string_view name, const ServiceRequest& request, bool right) {
+    const std::string account = AccountKey(identities, name);
+    if (right) {
+        guesses.Right(account, request.address);
+    } else {
+        guesses.Wrong(account, request.address, time_.now);
+    }
+}
+
+bool ServiceState::WithinRate(std::string_view kind, const ServiceRequest& request, RateLimiter& byAddress,
+                              RateLimiter* bySession) {
+    // The session first: one that is over its rate does not use up what the
+    // others behind the same address have left.
+    if ((bySession == nullptr || bySession->Take(request.cstHash, time_.now)) &&
+        byAddress.Take(request.address, time_.now)) {
+        return true;
+    }
+    Refused(kind, request);
+    return false;
+}
+
+void ServiceState::Refused(std::string_view kind, const ServiceRequest& request) {
+    refusals_.Refused(kind, request.address, time_.now);
 }
 
 Session* ServiceState::CurrentSession(const ServiceRequest& request) {
@@ -48,6 +127,7 @@ std::optional<std::string> ServiceState::CheckSession(const ServiceRequest& requ
                MakeTag(key::kUserName, request.unm);
     }
     session->lastSeen = time_.now;
+    identities.MarkUsed(*session);
     MarkPresent(session->record.userName, request.address, session->version);
     return std::nullopt;
 }

@@ -13,11 +13,13 @@
 #include <string>
 #include <string_view>
 
+#include "tracker/protocol/abuse_limits.h"
 #include "tracker/protocol/games.h"
 #include "tracker/protocol/identities.h"
 #include "tracker/protocol/lobby.h"
 #include "tracker/protocol/log_sink.h"
 #include "tracker/protocol/mail.h"
+#include "tracker/protocol/refusal_log.h"
 #include "tracker/protocol/service_config.h"
 #include "tracker/protocol/service_request.h"
 #include "tracker/protocol/service_time.h"
@@ -30,6 +32,8 @@ class ServiceState {
     ServiceConfig config_;
     ServiceTime time_;
     double lastSweep_ = -1;
+    double lastForget_ = 0;
+    RefusalLog refusals_;
 
 public:
     // Loads the whole state from the store (throws StoreError when it
@@ -63,6 +67,16 @@ public:
     // task and reports as a database problem.
     std::string StoreFailure(const ServiceRequest& request);
 
+    // Password guessing. True when this attempt on `name` is answered as a
+    // wrong password without being tried (and logged as refused).
+    bool GuessSlowed(std::string_view name, const ServiceRequest& request);
+    void CountGuess(std::string_view name, const ServiceRequest& request, bool right);
+    // Takes one action of the request's address (and session, when given)
+    // from the rates; false, logged, when either is used up.
+    bool WithinRate(std::string_view kind, const ServiceRequest& request, RateLimiter& byAddress,
+                    RateLimiter* bySession = nullptr);
+    void Refused(std::string_view kind, const ServiceRequest& request);
+
     const ServiceConfig& Config() const { return config_; }
     const ServiceTime& Time() const { return time_; }
 
@@ -70,6 +84,12 @@ public:
     Games games;
     Mail mail;
     Lobby lobby;
+
+    GuessThrottle guesses;
+    RateLimiter newGuests;
+    RateLimiter gamesBySession, gamesByAddress;
+    RateLimiter messagesBySession, messagesByAddress;
+    RateLimiter chatBySession, chatByAddress;
 
 private:
     void Sweep();

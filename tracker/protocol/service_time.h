@@ -14,6 +14,8 @@ struct ServiceTime {
 
     // The local time as messages and results carry it: "13.12.2026 9:05:03".
     std::string Dated() const;
+    // The local date as days since 1.1.1970, for what is kept by the day.
+    long long Day() const;
 };
 
 }  // namespace dorva::tracker

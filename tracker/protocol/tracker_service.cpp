@@ -178,28 +178,35 @@ void TrackerService::Tick() {
     state_->Begin(now, local);
 }
 
-std::string TrackerService::Handle(std::string_view record, const RequestContext& context) {
-    if (record.size() > kMaxRecordSize || HasBinaryBytes(record)) return BadRequestRecord();
+const CommandRow* TrackerService::Parse(std::string_view record, const RequestContext& context,
+                                        ServiceRequest& request) const {
+    if (record.size() > kMaxRecordSize || HasBinaryBytes(record)) return nullptr;
     const auto co = FindTag(record, key::kCommand);
     const CommandRow* command = co ? FindCommand(*co) : nullptr;
-    if (command == nullptr || !ElementsFit(record, *command)) return BadRequestRecord();
+    if (command == nullptr || !ElementsFit(record, *command)) return nullptr;
 
-    ServiceRequest request;
     request.record = record;
     request.co = std::string(*co);
     request.command = std::string(command->word);
     request.chck = std::string(FindLastTag(record, key::kListMarks).value_or("")).substr(0, 3);
     request.chck.resize(3, ' ');
     request.address = context.peerAddress;
+    request.admitted = context.admitted;
     if (command->signedRequest) {
         const auto cst = FindLastTag(record, key::kSessionToken);
         const auto unm = FindLastTag(record, key::kUserName);
-        if ((cst && cst->size() > kSecretLength) || (unm && unm->size() > kNameLength))
-            return BadRequestRecord();
+        if ((cst && cst->size() > kSecretLength) || (unm && unm->size() > kNameLength)) return nullptr;
         request.cst = std::string(cst.value_or(""));
         request.unm = std::string(unm.value_or(""));
         if (!request.cst.empty()) request.cstHash = HashSecret(request.cst);
     }
+    return command;
+}
+
+std::string TrackerService::Handle(std::string_view record, const RequestContext& context) {
+    ServiceRequest request;
+    const CommandRow* command = Parse(record, context, request);
+    if (command == nullptr) return BadRequestRecord();
     if (IsSlowCommand(*command, record)) return HandleSlow(*command, request);
 
     const double now = clock_.SteadySeconds();
@@ -248,17 +255,50 @@ std::optional<ArchivedGame> TrackerService::FindGame(long long gameId, long long
     return std::nullopt;
 }
 
+std::optional<std::string> TrackerService::Admit(std::string_view record, const RequestContext& context) {
+    ServiceRequest request;
+    const CommandRow* command = Parse(record, context, request);
+    // Answered here, or the router would give back a place never taken.
+    if (command == nullptr) return BadRequestRecord();
+    if (!IsSlowCommand(*command, record)) return Handle(record, context);
+    std::lock_guard lock(mutex_);
+    PasswordWork work = PrepareLocked(*command, request);
+    sodium_memzero(work.password.data(), work.password.size());
+    if (!work.reply.empty()) return std::move(work.reply);
+    if (pending_ >= config_.passwordQueue) {
+        state_->Refused("password queue full", request);
+        return BusyRecord();
+    }
+    ++pending_;
+    return std::nullopt;
+}
+
+void TrackerService::ReleasePlace() {
+    std::lock_guard lock(mutex_);
+    if (pending_ > 0) --pending_;
+}
+
+// The first half of a slow command; its reply is set when nothing is left
+// to hash or verify.
+PasswordWork TrackerService::PrepareLocked(const CommandRow& command, const ServiceRequest& request) {
+    state_->Begin(clock_.SteadySeconds(), clock_.LocalNow());
+    if (command.signedRequest) {
+        if (auto refusal = state_->CheckSession(request)) {
+            PasswordWork answered;
+            answered.reply = std::move(*refusal);
+            return answered;
+        }
+    }
+    return command.prepare(*state_, request);
+}
+
 // The second turn of the lock checks the session again, since it may have
 // ended while the password was worked on.
 std::string TrackerService::HandleSlow(const CommandRow& command, const ServiceRequest& request) {
     PasswordWork work;
     {
         std::lock_guard lock(mutex_);
-        state_->Begin(clock_.SteadySeconds(), clock_.LocalNow());
-        if (command.signedRequest) {
-            if (auto refusal = state_->CheckSession(request)) return *refusal;
-        }
-        work = command.prepare(*state_, request);
+        work = PrepareLocked(command, request);
         if (!work.reply.empty()) return work.reply;
     }
 

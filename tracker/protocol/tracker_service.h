@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,7 @@ namespace dorva::tracker {
 class ServiceState;
 struct ServiceRequest;
 struct CommandRow;
+struct PasswordWork;
 
 class TrackerService : public RequestHandler, public GameArchive {
 public:
@@ -35,6 +37,10 @@ public:
     // "PRICHOD" with a password, "LOGIN" sign-in and "REGISTRACE".
     bool IsSlow(std::string_view record) const override;
     std::string Handle(std::string_view record, const RequestContext& context) override;
+    // Answers at once a slow record that needs no password work (a guess
+    // while its delay runs) or finds config.passwordQueue records pending.
+    std::optional<std::string> Admit(std::string_view record, const RequestContext& context) override;
+    void ReleasePlace() override;
 
     // Ends what has expired (presence after 90 s, sessions after 24 h, games
     // nobody uses after 120 s, move limits). Requests do it too; calling this
@@ -47,7 +53,12 @@ public:
     std::optional<ArchivedGame> FindGame(long long gameId, long long board) override;
 
 private:
+    // The command of a well-formed record, with `request` filled in; null
+    // for a bad request.
+    const CommandRow* Parse(std::string_view record, const RequestContext& context,
+                            ServiceRequest& request) const;
     std::string HandleSlow(const CommandRow& command, const ServiceRequest& request);
+    PasswordWork PrepareLocked(const CommandRow& command, const ServiceRequest& request);
 
     Store& store_;
     ServiceClock& clock_;
@@ -55,6 +66,7 @@ private:
     ServiceConfig config_;
     std::mutex mutex_;
     std::unique_ptr<ServiceState> state_;
+    std::size_t pending_ = 0;  // admitted slow records not yet given back
 };
 
 }  // namespace dorva::tracker

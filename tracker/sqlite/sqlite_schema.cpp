@@ -98,14 +98,23 @@ CREATE TABLE last_ids (
 INSERT INTO last_ids VALUES (1, 0, 0, 0);
 PRAGMA user_version = 1;
 )"},
+    // The day of a guest's last use, so that guests nobody uses can be
+    // deleted. Guests from before have no known last use: they count as used
+    // on the day of the upgrade, which keeps each for the whole retention
+    // period from then.
+    {2, R"(
+ALTER TABLE guests ADD COLUMN last_used_day INTEGER NOT NULL DEFAULT 0;
+UPDATE guests SET last_used_day = CAST(julianday('now', 'localtime') - 2440587.5 AS INTEGER);
+PRAGMA user_version = 2;
+)"},
     // Every finished game kept with when it started and when each move was
     // made. Games finished before have neither and keep "" and no times.
-    {2, R"(
+    {3, R"(
 ALTER TABLE games ADD COLUMN started_at BLOB NOT NULL DEFAULT '';
 ALTER TABLE moves ADD COLUMN at_ms INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE results ADD COLUMN started_at BLOB NOT NULL DEFAULT '';
 ALTER TABLE results ADD COLUMN move_millis BLOB NOT NULL DEFAULT x'';
-PRAGMA user_version = 2;
+PRAGMA user_version = 3;
 )"},
 };
 

@@ -6,7 +6,7 @@
 namespace dorva::tracker {
 
 // The schema version this program writes, kept in PRAGMA user_version.
-inline constexpr long long kSqliteSchemaVersion = 2;
+inline constexpr long long kSqliteSchemaVersion = 3;
 
 // Sets the connection up (WAL, synchronous, foreign keys, busy time-out) and
 // brings the file to kSqliteSchemaVersion: creates the tables in a new file,

@@ -37,9 +37,14 @@ struct SqliteStore::Statements {
           users(c,
                 "SELECT name, password_hash, sex, email, rating, won, played, registered FROM users "
                 "ORDER BY registered, name_key"),
-          putGuest(
-              c, "INSERT OR REPLACE INTO guests (name_key, name, number, key_hash) VALUES (?1, ?2, ?3, ?4)"),
-          guests(c, "SELECT name, number, key_hash FROM guests ORDER BY name_key"),
+          putGuest(c,
+                   "INSERT OR REPLACE INTO guests (name_key, name, number, key_hash, last_used_day) "
+                   "VALUES (?1, ?2, ?3, ?4, ?5)"),
+          markGuestUsed(c, "UPDATE guests SET last_used_day = ?2 WHERE name_key = ?1"),
+          deleteGuest(c, "DELETE FROM guests WHERE name_key = ?1"),
+          deleteGuestSessions(c, "DELETE FROM sessions WHERE user_name = ?1 OR guest_name = ?1"),
+          deleteGuestMessages(c, "DELETE FROM messages WHERE recipient = ?1"),
+          guests(c, "SELECT name, number, key_hash, last_used_day FROM guests ORDER BY name_key"),
           putSession(
               c, "INSERT OR REPLACE INTO sessions (token_hash, user_name, guest_name) VALUES (?1, ?2, ?3)"),
           deleteSession(c, "DELETE FROM sessions WHERE token_hash = ?1"),
@@ -83,7 +88,7 @@ struct SqliteStore::Statements {
 
     SqliteStatement beginRead, beginWrite, commit;
     SqliteStatement addUser, rateUser, users;
-    SqliteStatement putGuest, guests;
+    SqliteStatement putGuest, markGuestUsed, deleteGuest, deleteGuestSessions, deleteGuestMessages, guests;
     SqliteStatement putSession, deleteSession, sessions;
     SqliteStatement putMessage, deleteMessage, messages;
     SqliteStatement putGame, deleteGame, games;
@@ -131,7 +136,7 @@ StoreSnapshot SqliteStore::Load() {
                                       static_cast<int>(row.Int(6)), row.Int(7)});
         }
         for (SqliteCursor row = sql_->guests.Query(); row.Next();) {
-            snapshot.guests.push_back({row.Bytes(0), row.Int(1), row.Bytes(2)});
+            snapshot.guests.push_back({row.Bytes(0), row.Int(1), row.Bytes(2), row.Int(3)});
         }
         for (SqliteCursor row = sql_->sessions.Query(); row.Next();) {
             snapshot.sessions.push_back({row.Bytes(0), row.Bytes(1), row.Bytes(2)});
@@ -183,7 +188,7 @@ void SqliteStore::PutSession(const SessionRecord& session, const std::optional<G
     InTransaction(true, [&] {
         if (newGuest) {
             sql_->putGuest.Run(UpperCp1250(newGuest->name), newGuest->name, newGuest->number,
-                               newGuest->keyHash);
+                               newGuest->keyHash, newGuest->lastUsedDay);
             sql_->raiseGuestNumber.Run(newGuest->number);
         }
         sql_->putSession.Run(session.tokenHash, session.userName, session.guestName);
@@ -193,6 +198,22 @@ void SqliteStore::PutSession(const SessionRecord& session, const std::optional<G
 void SqliteStore::DeleteSessions(const std::vector<std::string>& tokenHashes) {
     InTransaction(true, [&] {
         for (const auto& hash : tokenHashes) sql_->deleteSession.Run(hash);
+    });
+}
+
+void SqliteStore::MarkGuestUsed(const std::string& name, long long day) {
+    InTransaction(true, [&] { sql_->markGuestUsed.Run(UpperCp1250(name), day); });
+}
+
+// Guest names are "guest_" and digits, the same bytes in every row that
+// holds them, so the sessions and messages are found by the name as given.
+void SqliteStore::DeleteGuests(const std::vector<std::string>& names) {
+    InTransaction(true, [&] {
+        for (const auto& name : names) {
+            sql_->deleteGuest.Run(UpperCp1250(name));
+            sql_->deleteGuestSessions.Run(name);
+            sql_->deleteGuestMessages.Run(name);
+        }
     });
 }
 

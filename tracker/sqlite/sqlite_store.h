@@ -24,6 +24,8 @@ public:
     void AddUser(const UserRecord& user) override;
     void PutSession(const SessionRecord& session, const std::optional<GuestRecord>& newGuest) override;
     void DeleteSessions(const std::vector<std::string>& tokenHashes) override;
+    void MarkGuestUsed(const std::string& name, long long day) override;
+    void DeleteGuests(const std::vector<std::string>& names) override;
     void AddMessage(const MessageRecord& message) override;
     void DeleteMessage(long long id) override;
     void PutGame(const GameRecord& game) override;

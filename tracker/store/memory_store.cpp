@@ -53,6 +53,27 @@ void MemoryStore::DeleteSessions(const std::vector<std::string>& tokenHashes) {
     ++writes_;
 }
 
+void MemoryStore::MarkGuestUsed(const std::string& name, long long day) {
+    std::lock_guard lock(mutex_);
+    CheckWritable();
+    if (auto it = guests_.find(UpperCp1250(name)); it != guests_.end()) it->second.lastUsedDay = day;
+    ++writes_;
+}
+
+void MemoryStore::DeleteGuests(const std::vector<std::string>& names) {
+    std::lock_guard lock(mutex_);
+    CheckWritable();
+    // Sessions and messages hold the guest's name as the service wrote it.
+    for (const auto& name : names) {
+        guests_.erase(UpperCp1250(name));
+        std::erase_if(sessions_, [&](const auto& entry) {
+            return entry.second.userName == name || entry.second.guestName == name;
+        });
+        std::erase_if(messages_, [&](const auto& entry) { return entry.second.to == name; });
+    }
+    ++writes_;
+}
+
 void MemoryStore::AddMessage(const MessageRecord& message) {
     std::lock_guard lock(mutex_);
     CheckWritable();

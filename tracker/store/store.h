@@ -31,7 +31,8 @@ struct UserRecord {
 struct GuestRecord {
     std::string name;  // "guest_" + number
     long long number = 0;
-    std::string keyHash;  // hex BLAKE2b of the guest key; the key itself is never stored
+    std::string keyHash;        // hex BLAKE2b of the guest key; the key itself is never stored
+    long long lastUsedDay = 0;  // the server's local date of the guest's last use, in days since 1.1.1970
 };
 
 struct SessionRecord {
@@ -109,6 +110,14 @@ public:
 
     // None of these sessions exists any more (unknown hashes are ignored).
     virtual void DeleteSessions(const std::vector<std::string>& tokenHashes) = 0;
+
+    // The guest's last use is durable (an unknown name is ignored).
+    virtual void MarkGuestUsed(const std::string& name, long long day) = 0;
+
+    // These guests are gone, with the sessions that stand for them or began
+    // as them and the messages sent to them; their numbers are not handed
+    // out again. Unknown names are ignored.
+    virtual void DeleteGuests(const std::vector<std::string>& names) = 0;
 
     // The message is durable; its id counts towards lastMessageId.
     virtual void AddMessage(const MessageRecord& message) = 0;

@@ -64,6 +64,49 @@ TEST_F(RouterTest, SlowRecordsAreHandedBackAsWork) {
     EXPECT_EQ(handler_.Peers(), std::vector<std::string>{"198.51.100.1"});
 }
 
+// Admits slow records while it has places, and counts what comes back.
+class QueueHandler : public test::EchoHandler {
+public:
+    std::optional<std::string> Admit(std::string_view, const RequestContext&) override {
+        if (places == 0) return "full";
+        --places;
+        return std::nullopt;
+    }
+    void ReleasePlace() override { ++places; }
+    std::string Handle(std::string_view record, const RequestContext& context) override {
+        handledAsAdmitted = context.admitted;
+        return EchoHandler::Handle(record, context);
+    }
+    int places = 1;
+    bool handledAsAdmitted = false;
+};
+
+TEST_F(RouterTest, ASlowRecordHoldsAPlaceUntilItsReplyIsMadeOrItsWorkIsDropped) {
+    QueueHandler handler;
+    const Router router(handler, {});
+    const std::string slow = "/tracker.php?REQUEST=%3CCO%3ESLOW%3C%2FCO%3E";
+    auto held = router.Route("GET", slow, {});
+    ASSERT_TRUE(held.slowWork);
+    const auto refused = router.Route("GET", slow, {});
+    EXPECT_FALSE(refused.slowWork) << "no place left: answered at once";
+    EXPECT_EQ(refused.reply.body, "full");
+    EXPECT_EQ(refused.reply.contentType, "text/plain; charset=windows-1250");
+
+    auto copy = held.slowWork;  // the server may copy the work; the place is still one
+    EXPECT_EQ(held.slowWork().body, "<VTD>SLOW</VTD><SEEN><CO>SLOW</CO></SEEN>");
+    EXPECT_EQ(handler.places, 1) << "given back once the reply is made";
+    EXPECT_TRUE(handler.handledAsAdmitted) << "the handler is told that Admit took it";
+    copy = nullptr;
+    held.slowWork = nullptr;
+    EXPECT_EQ(handler.places, 1) << "and only once";
+
+    auto dropped = router.Route("GET", slow, {});
+    EXPECT_EQ(handler.places, 0);
+    dropped.slowWork = nullptr;  // a stopping server drops queued work unrun
+    EXPECT_EQ(handler.places, 1);
+    EXPECT_EQ(handler.Records().size(), 1u);
+}
+
 TEST_F(RouterTest, HttpLevelAnswers) {
     struct Case {
         std::string method;

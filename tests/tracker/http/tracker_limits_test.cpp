@@ -41,7 +41,7 @@ TEST(TrackerLimits, ConnectionsPerAddressAreCappedByTheOption) {
 // The players list as a client that takes gzip gets it, inflated as its
 // network library does, is the list a client without gzip gets.
 TEST(TrackerLimits, PlayersListTravelsGzippedAndInflatesToTheSameRecord) {
-    TrackerProcess tracker;
+    TrackerProcess tracker({"--guest-rate", "0"});  // forty guests from one address
     tracker.Start();
     std::string token, name;
     for (int i = 0; i < 40; ++i) {

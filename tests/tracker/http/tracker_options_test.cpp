@@ -33,6 +33,32 @@ TEST(TrackerOptions, EveryOptionInBothSpellings) {
     EXPECT_EQ(std::get<ServeOptions>(ParseTrackerCommand({"--listen", "[::1]:9000"})).host, "::1");
 }
 
+TEST(TrackerOptions, LimitsAgainstAbuse) {
+    const auto defaults = std::get<ServeOptions>(ParseTrackerCommand({}));
+    EXPECT_EQ(defaults.passwordQueue, 8u);
+    EXPECT_EQ(defaults.guestRetentionDays, 30);
+    EXPECT_EQ(defaults.guestSessionMinutes, 60);
+    EXPECT_EQ(defaults.guestRate.burst, 30);
+    EXPECT_EQ(defaults.guestRate.perMinute, 10);
+
+    const auto options = std::get<ServeOptions>(ParseTrackerCommand(
+        {"--password-queue", "2", "--guest-rate", "3/60", "--game-rate=0", "--game-rate-session", "1/1",
+         "--message-rate", "100/200", "--message-rate-session=5/7", "--guest-session-minutes", "5",
+         "--guest-retention-days", "0", "--chat-rate", "4/8", "--chat-rate-session=0"}));
+    EXPECT_EQ(options.passwordQueue, 2u);
+    EXPECT_EQ(options.guestRate.burst, 3);
+    EXPECT_EQ(options.guestRate.perMinute, 60);
+    EXPECT_EQ(options.gameRate.burst, 0) << "0 switches the rate off";
+    EXPECT_EQ(options.gameRateSession.perMinute, 1);
+    EXPECT_EQ(options.messageRate.burst, 100);
+    EXPECT_EQ(options.messageRateSession.perMinute, 7);
+    EXPECT_EQ(options.guestSessionMinutes, 5);
+    EXPECT_EQ(options.guestRetentionDays, 0);
+    EXPECT_EQ(options.chatRate.burst, 4);
+    EXPECT_EQ(options.chatRate.perMinute, 8);
+    EXPECT_EQ(options.chatRateSession.burst, 0);
+}
+
 TEST(TrackerOptions, SigningCommands) {
     EXPECT_EQ(std::get<KeygenCommand>(ParseTrackerCommand({"keygen", "k"})).keyFile, "k");
     const auto sign = std::get<SignCommand>(ParseTrackerCommand({"sign", "k", "update.exe"}));
@@ -79,6 +105,14 @@ TEST(TrackerOptions, BadCommandLinesAreRefused) {
         {"--min-version", "2.4.3.1"},
         {"--max-connections", "0"},
         {"--max-connections-per-address", "0"},
+        {"--password-queue", "0"},
+        {"--guest-rate", "10"},
+        {"--guest-rate", "10/"},
+        {"--guest-rate", "/10"},
+        {"--game-rate", "0/5"},
+        {"--message-rate", "5/x"},
+        {"--guest-session-minutes", "0"},
+        {"--guest-retention-days", "-1"},
         {"keygen"},
         {"keygen", "a", "b"},
         {"sign", "k"},

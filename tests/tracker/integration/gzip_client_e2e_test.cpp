@@ -21,7 +21,7 @@ std::string RecordTarget(const std::string& record) {
 }
 
 TEST(GzipToTheClient, PlayersListArrivesInflatedThroughTheClientsTransfer) {
-    test::TrackerProcess tracker;
+    test::TrackerProcess tracker({"--guest-rate", "0"});  // forty guests from one address
     tracker.Start();
     std::string token, name;
     for (int i = 0; i < 40; ++i) {

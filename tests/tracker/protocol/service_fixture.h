@@ -44,6 +44,12 @@ protected:
         config.hashMemLimit = crypto_pwhash_MEMLIMIT_MIN;
         config.administrators = {"Boss"};
         config.newestVersion = 200040003;
+        // Tests enter dozens of players from one address; the rates have
+        // their own tests, which set them.
+        config.newGuestsPerAddress = {};
+        config.gamesPerSession = config.gamesPerAddress = {};
+        config.messagesPerSession = config.messagesPerAddress = {};
+        config.chatPerSession = config.chatPerAddress = {};
         Restart();
     }
 
@@ -66,7 +72,17 @@ protected:
         log.clear();
     }
 
-    std::string Ask(const std::string& record) { return service->Handle(record, RequestContext{"10.0.0.7"}); }
+    // As the HTTP layer asks: slow records are admitted first.
+    std::string Ask(const std::string& record) {
+        const RequestContext context{address};
+        if (service->IsSlow(record)) {
+            if (auto answer = service->Admit(record, context)) return *answer;
+            const std::string reply = service->Handle(record, RequestContext{address, true});
+            service->ReleasePlace();
+            return reply;
+        }
+        return service->Handle(record, context);
+    }
 
     // A signed request: the command's elements, then "CHCK", "CST", "UNM".
     std::string Send(Client& client, const std::string& co, const std::string& elements = {}) {
@@ -142,6 +158,7 @@ protected:
 
     static constexpr const char* kBadRequest = "<CO>ERROR</CO><TYP>BADREQUEST</TYP>";
 
+    std::string address = "10.0.0.7";  // where the requests come from
     MemoryStore store;
     ManualClock clock;
     ServiceConfig config;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <functional>
 #include <stdexcept>
 #include <thread>
@@ -170,9 +171,9 @@ TEST(SqliteStore, NewFileIsVersionedAndLogsAhead) {
     EXPECT_EQ(raw.Value("PRAGMA journal_mode"), "wal");
 }
 
-// A file of the first schema, before games kept their times: it opens,
+// A file of the second schema, before games kept their times: it opens,
 // keeps everything, and gains the start and move times, empty for the past.
-TEST(SqliteStore, AFileOfTheFirstSchemaGainsTheGamesTimes) {
+TEST(SqliteStore, AFileOfTheSecondSchemaGainsTheGamesTimes) {
     dorva::test::TempDir dir;
     const std::string path = dir.File("tracker.db");
     {
@@ -189,7 +190,7 @@ TEST(SqliteStore, AFileOfTheFirstSchemaGainsTheGamesTimes) {
     raw.Exec(
         "ALTER TABLE games DROP COLUMN started_at; ALTER TABLE moves DROP COLUMN at_ms; "
         "ALTER TABLE results DROP COLUMN started_at; ALTER TABLE results DROP COLUMN move_millis; "
-        "PRAGMA user_version = 1;");
+        "PRAGMA user_version = 2;");
 
     SqliteStore store(path);
     EXPECT_EQ(raw.Value("PRAGMA user_version"), std::to_string(kSqliteSchemaVersion));
@@ -202,6 +203,54 @@ TEST(SqliteStore, AFileOfTheFirstSchemaGainsTheGamesTimes) {
     EXPECT_EQ(result->moves, (std::vector<int>{5, 6}));
     EXPECT_TRUE(result->moveMillis.empty());
     EXPECT_EQ(result->startedAt, "");
+}
+
+// A file written before guests had a last use: its guests count as used on
+// the day it is opened, so none of them is deleted at once.
+TEST(SqliteStore, AFileOfTheFirstSchemaGainsTheGuestsLastUse) {
+    dorva::test::TempDir dir;
+    const std::string path = dir.File("old.db");
+    {
+        RawDb old(path);
+        old.Exec(R"(
+CREATE TABLE users (name_key BLOB NOT NULL UNIQUE, name BLOB NOT NULL, password_hash BLOB NOT NULL,
+    sex BLOB NOT NULL, email BLOB NOT NULL, rating INTEGER NOT NULL, won INTEGER NOT NULL,
+    played INTEGER NOT NULL, registered INTEGER NOT NULL);
+CREATE TABLE guests (name_key BLOB PRIMARY KEY, name BLOB NOT NULL, number INTEGER NOT NULL,
+    key_hash BLOB NOT NULL);
+CREATE TABLE sessions (token_hash BLOB PRIMARY KEY, user_name BLOB NOT NULL, guest_name BLOB NOT NULL);
+CREATE TABLE messages (id INTEGER PRIMARY KEY, sender BLOB NOT NULL, recipient BLOB NOT NULL,
+    text BLOB NOT NULL, sent_at BLOB NOT NULL);
+CREATE TABLE games (id INTEGER PRIMARY KEY, name BLOB NOT NULL, noughts BLOB NOT NULL,
+    crosses BLOB NOT NULL, state INTEGER NOT NULL, board INTEGER NOT NULL, chat BLOB NOT NULL,
+    chat_id INTEGER NOT NULL, limit_move INTEGER NOT NULL);
+CREATE TABLE moves (game_id INTEGER NOT NULL REFERENCES games (id) ON DELETE CASCADE,
+    idx INTEGER NOT NULL, position INTEGER NOT NULL, PRIMARY KEY (game_id, idx)) WITHOUT ROWID;
+CREATE TABLE results (id INTEGER PRIMARY KEY, game_id INTEGER NOT NULL, game_name BLOB NOT NULL,
+    board INTEGER NOT NULL, noughts BLOB NOT NULL, crosses BLOB NOT NULL, outcome BLOB NOT NULL,
+    reason BLOB NOT NULL, moves BLOB NOT NULL, finished_at BLOB NOT NULL);
+CREATE TABLE last_ids (only_row INTEGER PRIMARY KEY CHECK (only_row = 1), guest_number INTEGER NOT NULL,
+    game_id INTEGER NOT NULL, message_id INTEGER NOT NULL);
+INSERT INTO last_ids VALUES (1, 3, 0, 0);
+INSERT INTO guests VALUES (CAST('GUEST_3' AS BLOB), CAST('guest_3' AS BLOB), 3, CAST('k3' AS BLOB));
+INSERT INTO sessions VALUES (CAST('s3' AS BLOB), CAST('guest_3' AS BLOB), CAST('guest_3' AS BLOB));
+PRAGMA user_version = 1;
+)");
+    }
+    const auto today = static_cast<long long>(std::time(nullptr) / 86400);
+    SqliteStore store(path);
+    const StoreSnapshot snapshot = store.Load();
+    ASSERT_EQ(snapshot.guests.size(), 1u);
+    EXPECT_EQ(snapshot.guests[0].name, "guest_3");
+    EXPECT_EQ(snapshot.guests[0].keyHash, "k3");
+    // The local date: a day either side of UTC's.
+    EXPECT_NEAR(static_cast<double>(snapshot.guests[0].lastUsedDay), static_cast<double>(today), 1.0);
+    EXPECT_EQ(snapshot.sessions.size(), 1u);
+    EXPECT_EQ(snapshot.lastGuestNumber, 3);
+    EXPECT_EQ(RawDb(path).Value("PRAGMA user_version"), std::to_string(kSqliteSchemaVersion));
+
+    store.MarkGuestUsed("guest_3", today + 5);
+    EXPECT_EQ(store.Load().guests[0].lastUsedDay, today + 5);
 }
 
 TEST(SqliteStore, FileOfANewerProgramIsRefused) {

@@ -100,6 +100,28 @@ void SessionsAndGuests(Store& store, Transcript& t) {
     EXPECT_EQ(snapshot.sessions.size(), 2u);
 }
 
+void UnusedGuestsGoWithTheirSessionsAndMail(Store& store, Transcript& t) {
+    t.Change("guest 1", [&] {
+        store.PutSession({"s1", "guest_1", "guest_1"}, GuestRecord{"guest_1", 1, "k1", 20000});
+    });
+    t.Change("guest 2", [&] {
+        store.PutSession({"s2", "guest_2", "guest_2"}, GuestRecord{"guest_2", 2, "k2", 20000});
+    });
+    t.Change("guest 2 signed in", [&] { store.PutSession({"s3", Cp("Řehoř"), "guest_2"}, std::nullopt); });
+    t.Change("mail to guest 1", [&] { store.AddMessage(Message(1, "guest_1", "Ahoj")); });
+    t.Change("mail to guest 2", [&] { store.AddMessage(Message(2, "guest_2", "Nazdar")); });
+    t.Change("guest 1 used", [&] { store.MarkGuestUsed("guest_1", 20030); });
+    t.Change("an unknown guest used", [&] { store.MarkGuestUsed("guest_9", 20030); });
+    t.Look({});
+    t.Change("delete guest 2 and an unknown", [&] { store.DeleteGuests({"guest_2", "guest_9"}); });
+    const StoreSnapshot snapshot = store.Load();
+    ASSERT_EQ(snapshot.guests.size(), 1u);
+    EXPECT_EQ(snapshot.guests[0].lastUsedDay, 20030);
+    EXPECT_EQ(snapshot.sessions.size(), 1u) << "guest 2's own session and the one begun as guest 2 are gone";
+    EXPECT_EQ(MessageIds(store), std::vector<long long>{1});
+    EXPECT_EQ(snapshot.lastGuestNumber, 2);
+}
+
 void MessagesKeepTheirLastId(Store& store, Transcript& t) {
     t.Change("message 1", [&] { store.AddMessage(Message(1, "Řehoř", "Ahoj, zahrajeme si?")); });
     t.Change("message 2", [&] { store.AddMessage(Message(2, "Šárka", "Dobrý tah")); });
@@ -326,7 +348,8 @@ std::string DumpState(Store& store, const std::vector<long long>& resultGames) {
                std::to_string(u.played) + " #" + std::to_string(u.order) + "\n";
     }
     for (const auto& g : s.guests) {
-        out += "guest " + Shown(g.name) + " " + std::to_string(g.number) + " " + Shown(g.keyHash) + "\n";
+        out += "guest " + Shown(g.name) + " " + std::to_string(g.number) + " " + Shown(g.keyHash) + " used " +
+               std::to_string(g.lastUsedDay) + "\n";
     }
     for (const auto& x : s.sessions) {
         out += "session " + Shown(x.tokenHash) + " " + Shown(x.userName) + " " + Shown(x.guestName) + "\n";
@@ -375,6 +398,7 @@ const std::vector<StoreScenario>& StoreScenarios() {
         {"UsersOrderedAndUniqueWithoutRegardToCase", UsersOrderedAndUniqueWithoutRegardToCase, {}},
         {"SessionsAndGuests", SessionsAndGuests, {}},
         {"MessagesKeepTheirLastId", MessagesKeepTheirLastId, {}},
+        {"UnusedGuestsGoWithTheirSessionsAndMail", UnusedGuestsGoWithTheirSessionsAndMail, {}},
         {"MovesFollowTheBoard", MovesFollowTheBoard, {}},
         {"DeletedGamesKeepTheirIdAndResults", DeletedGamesKeepTheirIdAndResults, {5, 3}},
         {"FinishedGamesRateAndRecord", FinishedGamesRateAndRecord, {1, 2, 3}},

@@ -30,6 +30,7 @@ struct Harness {
         config.hashOpsLimit = crypto_pwhash_OPSLIMIT_MIN;
         config.hashMemLimit = crypto_pwhash_MEMLIMIT_MIN;
         config.administrators = {"guest_1"};
+        config.newGuestsPerAddress = {};  // every input enters anew, all from one address
         return config;
     }
     MemoryStore store;
