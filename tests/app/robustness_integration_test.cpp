@@ -43,7 +43,7 @@ protected:
     // The tracker on a port that stays its own across restarts.
     void StartTracker() {
         tracker.Start();
-        tracker.Arguments() = {"--listen", "127.0.0.1:" + std::to_string(tracker.Port())};
+        tracker.Arguments() = {"--guest-rate", "0", "--listen", "127.0.0.1:" + std::to_string(tracker.Port())};
     }
     std::unique_ptr<Client> Enter(const test::TempDir& folder) {
         auto client = std::make_unique<Client>(test::RealClientOptions(tracker, folder));
@@ -75,7 +75,8 @@ protected:
         return WaitFor([&] { return Shows(to, cell, symbol); }, kTurnWait);
     }
 
-    test::TrackerProcess tracker;
+    // The crowd enters two hundred guests from one address.
+    test::TrackerProcess tracker{{"--guest-rate", "0"}};
     test::TempDir folders[2];
     std::unique_ptr<Client> eva, jan;
 };
