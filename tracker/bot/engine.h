@@ -4,6 +4,7 @@
 // during the search, a node budget, a depth) and gives the random generator
 // that varies its openings, so a choice can be repeated exactly.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -31,6 +32,10 @@ struct MoveChoice {
 };
 
 inline constexpr int kWinScore = 1'000'000;
+
+// The time a bot player gives the engine for one move: well within a game
+// refresh, and short enough that a move never keeps a person waiting.
+inline constexpr std::chrono::milliseconds kMoveTime{200};
 
 // The move of `symbol` ('O' or 'X') on the board.
 MoveChoice ChooseMove(const Board& board, char symbol, const MoveBudget& budget, std::mt19937_64& random);
