@@ -9,7 +9,7 @@ ServiceState::ServiceState(Store& store, ServiceConfig config, double now, const
     : config_(std::move(config)),
       time_{now, {}},
       identities(store, log, config_.administrators),
-      games(store, identities, time_, log),
+      games(store, identities, time_, log, config_.unratedNames),
       mail(store, time_, log),
       lobby(identities, games) {
     StoreSnapshot snapshot = store.Load();

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,12 @@ public:
     // nobody uses after 120 s, move limits). Requests do it too; calling this
     // every second or so makes it happen when nobody asks.
     void Tick();
+
+    // A session for a player that lives inside the tracker (a computer
+    // player): its name is registered without a password, so nobody can sign
+    // in as it, and it is present like anyone who entered. Its token; nothing
+    // when a person registered the name or the store failed.
+    std::optional<std::string> EnterInside(const std::string& name);
 
 private:
     std::string HandleSlow(const CommandRow& command, const ServiceRequest& request);
