@@ -13,6 +13,7 @@ namespace dorva::tracker {
 const char* const kTrackerUsage =
     "usage: tracker [--listen HOST:PORT] [--db PATH] [--package PATH] [--newest-version N]\n"
     "               [--min-version N] [--admins NAME,...] [--programs FILE] [--max-connections N]\n"
+    "               [--bots N] [--bot-name NAME] [--bot-games N]\n"
     "       tracker keygen KEYFILE\n"
     "       tracker sign KEYFILE PACKAGE\n"
     "       tracker add-user NAME [--db PATH]   (the password from the terminal or standard input)\n";
@@ -53,6 +54,16 @@ std::vector<std::string> ParseNames(const std::string& text) {
     return names;
 }
 
+// Numbered when there are several ("Počítač 12"), the name still fits the
+// longest game name; the brackets of tags cannot be in any name.
+std::string ParseBotName(const std::string& text) {
+    const std::string name = Utf8ToCp1250(text);
+    if (name.size() > 17 || name.find_first_of("<>") != std::string::npos ||
+        name.find_first_not_of(' ') == std::string::npos)
+        throw UsageError("--bot-name wants 1 to 17 characters without < and >, not \"" + text + "\"");
+    return name;
+}
+
 ServeOptions ParseServe(const std::vector<std::string>& args) {
     ServeOptions options;
     const std::map<std::string, std::function<void(const std::string&)>> setters = {
@@ -66,6 +77,15 @@ ServeOptions ParseServe(const std::vector<std::string>& args) {
         {"--max-connections",
          [&](const std::string& v) {
              options.maxConnections = ParseCount("--max-connections", v, 1, 1000000);
+         }},
+        {"--bots",
+         [&](const std::string& v) {
+             options.bots.count = static_cast<int>(ParseCount("--bots", v, 0, 20));
+         }},
+        {"--bot-name", [&](const std::string& v) { options.bots.name = ParseBotName(v); }},
+        {"--bot-games",
+         [&](const std::string& v) {
+             options.bots.games = static_cast<int>(ParseCount("--bot-games", v, 1, 10));
          }},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {

@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "tracker/bot/bot_players.h"
+
 namespace dorva::tracker {
 
 struct ServeOptions {
@@ -20,6 +22,7 @@ struct ServeOptions {
     long long minVersion = 0;
     std::vector<std::string> admins;  // Windows-1250
     std::size_t maxConnections = 10000;
+    bot::BotOptions bots;  // the computer players
 };
 
 struct KeygenCommand {

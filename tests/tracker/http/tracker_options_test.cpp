@@ -13,13 +13,16 @@ TEST(TrackerOptions, DefaultsServeLocally) {
     EXPECT_EQ(options.port, 8080);
     EXPECT_TRUE(options.package.empty());
     EXPECT_EQ(options.newestVersion, 0);
+    EXPECT_EQ(options.bots.count, 1);
+    EXPECT_EQ(options.bots.name, Utf8ToCp1250("Počítač"));
+    EXPECT_EQ(options.bots.games, 3);
 }
 
 TEST(TrackerOptions, EveryOptionInBothSpellings) {
-    const auto options = std::get<ServeOptions>(
-        ParseTrackerCommand({"--listen", "0.0.0.0:0", "--db=/var/lib/t.db", "--package", "p.exe",
-                             "--newest-version", "2.4.3", "--min-version=200030000", "--admins",
-                             "Pepa,Žofie,,", "--programs", "list.txt", "--max-connections", "5"}));
+    const auto options = std::get<ServeOptions>(ParseTrackerCommand(
+        {"--listen", "0.0.0.0:0", "--db=/var/lib/t.db", "--package", "p.exe", "--newest-version", "2.4.3",
+         "--min-version=200030000", "--admins", "Pepa,Žofie,,", "--programs", "list.txt", "--max-connections",
+         "5", "--bots", "0", "--bot-name=Robůtek", "--bot-games", "10"}));
     EXPECT_EQ(options.host, "0.0.0.0");
     EXPECT_EQ(options.port, 0);
     EXPECT_EQ(options.database, "/var/lib/t.db");
@@ -29,6 +32,9 @@ TEST(TrackerOptions, EveryOptionInBothSpellings) {
     EXPECT_EQ(options.admins, (std::vector<std::string>{"Pepa", Utf8ToCp1250("Žofie")}));
     EXPECT_EQ(options.programs, "list.txt");
     EXPECT_EQ(options.maxConnections, 5u);
+    EXPECT_EQ(options.bots.count, 0);
+    EXPECT_EQ(options.bots.name, Utf8ToCp1250("Robůtek"));
+    EXPECT_EQ(options.bots.games, 10);
     EXPECT_EQ(std::get<ServeOptions>(ParseTrackerCommand({"--listen", "[::1]:9000"})).host, "::1");
 }
 
@@ -66,6 +72,12 @@ TEST(TrackerOptions, BadCommandLinesAreRefused) {
         {"--min-version", "v2"},
         {"--min-version", "2.4.3.1"},
         {"--max-connections", "0"},
+        {"--bots", "21"},
+        {"--bots", "-1"},
+        {"--bot-games", "0"},
+        {"--bot-name", "a<b>"},
+        {"--bot-name", "   "},
+        {"--bot-name", "Velmi dlouhé jméno"},
         {"keygen"},
         {"keygen", "a", "b"},
         {"sign", "k"},
