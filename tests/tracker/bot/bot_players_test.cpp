@@ -167,6 +167,21 @@ TEST_F(BotPlayersTest, PlaysAgainAfterAGameWhenThePersonAgreesAgain) {
     EXPECT_EQ(std::stoi(Tag(again, "GAMENUM")), std::stoi(Tag(first, "GAMENUM")) + 1) << "a new board";
 }
 
+TEST_F(BotPlayersTest, StartsTheMoveLimitOnAPersonWhoThinksAMinute) {
+    Start();
+    Client eva = Enter();
+    const std::string id = SitAndAgree(eva, bot);
+    // Eva's client keeps polling the game, but she does not move.
+    for (int second = 0; second < 55; ++second) {
+        Tick();
+        ASSERT_EQ(Tag(PollGame(eva, id), "TLF"), "") << "no limit yet at " << second;
+    }
+    for (int second = 0; second < 10; ++second) Tick(), PollGame(eva, id);
+    EXPECT_FALSE(Tag(PollGame(eva, id), "TLF").empty()) << "the limit runs";
+    for (int second = 0; second < 60; ++second) Tick(), PollGame(eva, id);
+    EXPECT_EQ(Tag(PollGame(eva, id), "QREF").substr(0, 3), "213") << "lost on time, both still seated";
+}
+
 TEST_F(BotPlayersTest, OpensGamesUpToTheLimitWhileOthersRun) {
     Start(1, 2);
     Client eva = Enter(), jan = Enter(), petr = Enter();
