@@ -16,7 +16,8 @@ need_tools() {  # command names; apt-get installs the missing ones
 tracker_pid=
 start_tracker() {  # FOLDER: database and log go there; sets tracker_url, tracker_pid
   mkfifo "$1/tracker.out"
-  "$tracker" --listen 127.0.0.1:0 --db "$1/tracker.db" >"$1/tracker.out" 2>"$1/tracker.log" &
+  # Without computer players: the load is only what the benchmark sends.
+  "$tracker" --listen 127.0.0.1:0 --db "$1/tracker.db" --bots 0 >"$1/tracker.out" 2>"$1/tracker.log" &
   tracker_pid=$!
   local line
   read -r -t 10 line <"$1/tracker.out"
