@@ -135,7 +135,8 @@ bool BotPlayers::Play(Bot& bot, OwnGame& game, double now) {
     }
     game.waiting = state[0] == ' ';
     const int code = state[2] - '0';
-    if (code == kStateNoughtsAgreed) {
+    // Always ready: whoever sits down (again, after a game) starts with a tick.
+    if (code == kStateBothSeated || code == kStateNoughtsAgreed) {
         Send(bot, task, id + MakeTag(key::kStart, value::kFlagOn));
         return true;
     }

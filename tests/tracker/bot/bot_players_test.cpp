@@ -139,7 +139,10 @@ TEST_F(BotPlayersTest, AGameAgainstTheBotIsPlayedToTheEndAndNotRated) {
     EXPECT_TRUE(rules.MakesFive(last) && rules.At(last) == 'X') << "the bot won by five";
     EXPECT_EQ(Tag(Send(eva, "REFRESH"), "USC"), "1000") << "not rated";
 
-    // Eva leaves: the game waits again, and the second waiting game goes.
+    // The bot is ready for the next game at once; Eva leaves instead: the
+    // game waits again, and the second waiting game goes.
+    Tick();
+    EXPECT_EQ(Tag(PollGame(eva, id), "QREF").substr(0, 3), "215");
     PollGame(eva, id, MakeTag("SetMeAs", " "));
     Tick();
     Tick();
@@ -179,7 +182,22 @@ TEST_F(BotPlayersTest, StartsTheMoveLimitOnAPersonWhoThinksAMinute) {
     for (int second = 0; second < 10; ++second) Tick(), PollGame(eva, id);
     EXPECT_FALSE(Tag(PollGame(eva, id), "TLF").empty()) << "the limit runs";
     for (int second = 0; second < 60; ++second) Tick(), PollGame(eva, id);
-    EXPECT_EQ(Tag(PollGame(eva, id), "QREF").substr(0, 3), "213") << "lost on time, both still seated";
+    EXPECT_EQ(Tag(PollGame(eva, id), "QREF").substr(0, 3), "215") << "lost on time; the bot is ready again";
+}
+
+TEST_F(BotPlayersTest, TakesItsGamesBackAfterARestart) {
+    Start();
+    Client eva = Enter();
+    const std::string before = Games(eva);
+    Restart();
+    bots = std::make_unique<BotPlayers>(
+        *service, options, [] { return MoveBudget{}; }, 2);
+    Tick();
+    eva = Enter();
+    EXPECT_EQ(Games(eva), before) << "the same game, no second one";
+    const std::string id = SitAndAgree(eva, bot);
+    Tick();
+    EXPECT_EQ(Tag(PollGame(eva, id), "QREF").substr(0, 3), "211") << "and it plays there";
 }
 
 TEST_F(BotPlayersTest, OpensGamesUpToTheLimitWhileOthersRun) {
