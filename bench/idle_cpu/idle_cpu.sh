@@ -28,7 +28,8 @@ cpu_seconds() {
 }
 
 : >"$work/address"
-"$build/bin/tracker" --listen 127.0.0.1:0 --db "$work/tracker.db" >"$work/address" 2>/dev/null &
+# Without computer players, whose game would be one more in the lists.
+"$build/bin/tracker" --listen 127.0.0.1:0 --db "$work/tracker.db" --bots 0 >"$work/address" 2>/dev/null &
 pids+=($!)
 line=
 for _ in $(seq 100); do

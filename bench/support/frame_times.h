@@ -26,7 +26,6 @@ public:
         state.counters["p90_ms"] = Percentile(0.9);
     }
 
-private:
     double Percentile(double fraction) const {
         if (times_.empty()) return 0;
         std::vector<double> values = times_;
@@ -35,6 +34,7 @@ private:
         return values[at];
     }
 
+private:
     std::vector<double> times_;
 };
 

@@ -118,7 +118,10 @@ std::string TrackerProcess::Log() const {
 
 void TrackerProcess::Start() {
     if (Running()) throw std::runtime_error("tracker already runs");
-    std::vector<std::string> args = {program_, "--listen", "127.0.0.1:0", "--db", DatabasePath()};
+    // No computer players: a test's lobby holds the people the test brings
+    // (a test that wants them passes "--bots" again among its arguments).
+    std::vector<std::string> args = {program_, "--listen", "127.0.0.1:0", "--db", DatabasePath(),
+                                     "--bots", "0"};
     args.insert(args.end(), arguments_.begin(), arguments_.end());
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());

@@ -37,7 +37,7 @@ std::string TrackerProgramPath();
 
 class TrackerProcess {
 public:
-    // `arguments` follow "--listen 127.0.0.1:0 --db FOLDER/tracker.db".
+    // `arguments` follow "--listen 127.0.0.1:0 --db FOLDER/tracker.db --bots 0".
     explicit TrackerProcess(std::vector<std::string> arguments = {},
                             std::string program = TrackerProgramPath());
     ~TrackerProcess();  // kills the server if it still runs

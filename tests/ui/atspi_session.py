@@ -39,7 +39,8 @@ class Tracker:
     def __init__(self, program, folder):
         self.log = open(os.path.join(folder, "tracker.log"), "w")
         self.process = subprocess.Popen(
-            [program, "--listen", "127.0.0.1:0", "--db", os.path.join(folder, "tracker.db")],
+            [program, "--listen", "127.0.0.1:0", "--db", os.path.join(folder, "tracker.db"),
+             "--bots", "0"],
             stdout=subprocess.PIPE, stderr=self.log, text=True)
         line = self.process.stdout.readline().strip()
         if not line.startswith("listening on "):

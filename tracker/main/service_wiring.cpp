@@ -1,5 +1,9 @@
 #include "tracker/main/service_wiring.h"
 
+#include <chrono>
+#include <random>
+
+#include "tracker/bot/bot_players.h"
 #include "tracker/protocol/service_config.h"
 #include "tracker/protocol/tracker_service.h"
 #include "tracker/sqlite/sqlite_store.h"
@@ -11,11 +15,18 @@ namespace {
 class SqliteGameService : public GameService {
 public:
     SqliteGameService(const ServeOptions& o, LogSink log)
-        : store_(o.database), service_(store_, Config(o), clock_, std::move(log)) {}
+        : store_(o.database),
+          service_(store_, Config(o), clock_, std::move(log)),
+          bots_(service_, o.bots, ThinkingTime, std::random_device{}()) {}
 
     RequestHandler& Handler() override { return service_; }
     GameArchive& Archive() override { return service_; }
-    void Tick() override { service_.Tick(); }
+    // The computer players think here, on the thread that ticks, not on the
+    // threads that answer polls.
+    void Tick() override {
+        service_.Tick();
+        bots_.Tick(clock_.SteadySeconds());
+    }
 
 private:
     static ServiceConfig Config(const ServeOptions& o) {
@@ -33,12 +44,21 @@ private:
         config.chatPerSession = o.chatRateSession;
         config.guestSessionSeconds = o.guestSessionMinutes * 60.0;
         config.guestRetentionDays = o.guestRetentionDays;
+        config.unratedNames = bot::BotPlayers::Names(o.bots);
         return config;
+    }
+
+    static bot::MoveBudget ThinkingTime() {
+        bot::MoveBudget budget;
+        const auto deadline = std::chrono::steady_clock::now() + bot::kMoveTime;
+        budget.timeIsUp = [deadline] { return std::chrono::steady_clock::now() >= deadline; };
+        return budget;
     }
 
     SqliteStore store_;
     SystemServiceClock clock_;
     TrackerService service_;
+    bot::BotPlayers bots_;
 };
 
 }  // namespace

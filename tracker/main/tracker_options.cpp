@@ -19,6 +19,7 @@ const char* const kTrackerUsage =
     "               [--game-rate-session B/M] [--message-rate B/M] [--message-rate-session B/M]\n"
     "               [--chat-rate B/M] [--chat-rate-session B/M]\n"
     "               [--guest-session-minutes N] [--guest-retention-days N]\n"
+    "               [--bots N] [--bot-name NAME] [--bot-games N]\n"
     "       tracker keygen KEYFILE\n"
     "       tracker sign KEYFILE PACKAGE\n"
     "       tracker add-user NAME [--db PATH]   (the password from the terminal or standard input)\n"
@@ -71,6 +72,16 @@ std::vector<std::string> ParseNames(const std::string& text) {
     return names;
 }
 
+// Numbered when there are several ("Počítač 12"), the name still fits the
+// longest game name; the brackets of tags cannot be in any name.
+std::string ParseBotName(const std::string& text) {
+    const std::string name = Utf8ToCp1250(text);
+    if (name.size() > 17 || name.find_first_of("<>") != std::string::npos ||
+        name.find_first_not_of(' ') == std::string::npos)
+        throw UsageError("--bot-name wants 1 to 17 characters without < and >, not \"" + text + "\"");
+    return name;
+}
+
 ServeOptions ParseServe(const std::vector<std::string>& args) {
     ServeOptions options;
     const std::map<std::string, std::function<void(const std::string&)>> setters = {
@@ -110,6 +121,15 @@ ServeOptions ParseServe(const std::vector<std::string>& args) {
         {"--guest-retention-days",
          [&](const std::string& v) {
              options.guestRetentionDays = static_cast<int>(ParseCount("--guest-retention-days", v, 0, 36500));
+         }},
+        {"--bots",
+         [&](const std::string& v) {
+             options.bots.count = static_cast<int>(ParseCount("--bots", v, 0, 20));
+         }},
+        {"--bot-name", [&](const std::string& v) { options.bots.name = ParseBotName(v); }},
+        {"--bot-games",
+         [&](const std::string& v) {
+             options.bots.games = static_cast<int>(ParseCount("--bot-games", v, 1, 10));
          }},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "tracker/bot/bot_players.h"
 #include "tracker/protocol/service_config.h"
 
 namespace dorva::tracker {
@@ -37,6 +38,7 @@ struct ServeOptions {
     Rate chatRateSession = ServiceConfig{}.chatPerSession;
     int guestSessionMinutes = static_cast<int>(ServiceConfig{}.guestSessionSeconds / 60);
     int guestRetentionDays = ServiceConfig{}.guestRetentionDays;
+    bot::BotOptions bots;  // the computer players
 };
 
 struct KeygenCommand {

@@ -56,8 +56,13 @@ GameRecord RowOf(const LiveGame& game) {
 
 }  // namespace
 
-Games::Games(Store& store, Identities& identities, const ServiceTime& time, LogSink log)
-    : store_(store), identities_(identities), time_(time), log_(std::move(log)) {}
+Games::Games(Store& store, Identities& identities, const ServiceTime& time, LogSink log,
+             std::vector<std::string> unrated)
+    : store_(store),
+      identities_(identities),
+      time_(time),
+      log_(std::move(log)),
+      unrated_(std::move(unrated)) {}
 
 void Games::Load(StoreSnapshot& snapshot) {
     for (auto& row : snapshot.games) {
@@ -106,6 +111,8 @@ std::vector<UserRecord> Games::RateGame(const std::string& noughts, const std::s
     const UserRecord* a = identities_.FindUser(noughts);
     const UserRecord* b = identities_.FindUser(crosses);
     if (a == nullptr || b == nullptr) return {};
+    for (const std::string& name : unrated_)
+        if (name == a->name || name == b->name) return {};
     const double scoreA = end.outcome == 'O' ? 1 : end.outcome == 'X' ? 0 : 0.5;
     UserRecord ua = *a, ub = *b;
     std::tie(ua.rating, ub.rating) = UpdateElo(a->rating, b->rating, scoreA);

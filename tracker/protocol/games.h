@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tracker/protocol/log_sink.h"
 #include "tracker/protocol/service_request.h"
@@ -31,8 +32,10 @@ struct LiveGame {
 
 class Games {
 public:
-    // Ratings of finished games go to `identities`.
-    Games(Store& store, Identities& identities, const ServiceTime& time, LogSink log);
+    // Ratings of finished games go to `identities`, except for games of the
+    // `unrated` players.
+    Games(Store& store, Identities& identities, const ServiceTime& time, LogSink log,
+          std::vector<std::string> unrated = {});
 
     void Load(StoreSnapshot& snapshot);
     // Moves on whenever the open games list may have changed.
@@ -70,6 +73,7 @@ private:
     Identities& identities_;
     const ServiceTime& time_;
     LogSink log_;
+    std::vector<std::string> unrated_;
     std::map<long long, LiveGame> games_;  // id → game, in order of creation
     long long lastGameId_ = 0;
     long long revision_ = 0;

@@ -17,6 +17,9 @@ struct ServiceConfig {
     long long minimumVersion = 0;  // entries below it are answered "VERSION"
     // Names of the administrators (Windows-1250), compared without regard to case.
     std::vector<std::string> administrators;
+    // Players whose games are never rated (the tracker's own computer
+    // players): rankings stay between people.
+    std::vector<std::string> unratedNames;
     // Argon2id work factors of crypto_pwhash_str; tests pass the minimum.
     unsigned long long hashOpsLimit = 2;           // crypto_pwhash_OPSLIMIT_INTERACTIVE
     std::size_t hashMemLimit = 64u * 1024 * 1024;  // crypto_pwhash_MEMLIMIT_INTERACTIVE

@@ -13,7 +13,7 @@ ServiceState::ServiceState(Store& store, ServiceConfig config, double now, const
       lastForget_(now),
       refusals_(log),
       identities(store, time_, log, config_.administrators),
-      games(store, identities, time_, log),
+      games(store, identities, time_, log, config_.unratedNames),
       mail(store, time_, log),
       lobby(identities, games),
       guesses(config_.guesses),

@@ -12,6 +12,7 @@
 #include "tracker/protocol/secrets.h"
 #include "tracker/protocol/service_request.h"
 #include "tracker/protocol/service_state.h"
+#include "tracker/rules/elo.h"
 
 namespace dorva::tracker {
 
@@ -176,6 +177,25 @@ void TrackerService::Tick() {
     const LocalTime local = clock_.LocalNow();
     std::lock_guard lock(mutex_);
     state_->Begin(now, local);
+}
+
+std::optional<std::string> TrackerService::EnterInside(const std::string& name) {
+    const double now = clock_.SteadySeconds();
+    const LocalTime local = clock_.LocalNow();
+    std::lock_guard lock(mutex_);
+    state_->Begin(now, local);
+    Identities& identities = state_->identities;
+    const UserRecord* user = identities.FindUser(name);
+    if (user != nullptr && !user->passwordHash.empty()) return std::nullopt;
+    const std::string held = user != nullptr ? user->name : name;
+    if (user == nullptr) {
+        const UserRecord sealed{name,         "", "N", "",
+                                kStartRating, 0,  0,   static_cast<long long>(identities.Users().size()) + 1};
+        if (!identities.Add(sealed)) return std::nullopt;
+    }
+    const auto token = identities.Open(Identity{held, true}, std::nullopt, "", 0, now);
+    if (token) state_->MarkPresent(held, "", 0);
+    return token;
 }
 
 const CommandRow* TrackerService::Parse(std::string_view record, const RequestContext& context,

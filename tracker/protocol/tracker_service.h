@@ -52,6 +52,12 @@ public:
     std::vector<ArchivedGame> RecentGames(std::size_t limit) override;
     std::optional<ArchivedGame> FindGame(long long gameId, long long board) override;
 
+    // A session for a player that lives inside the tracker (a computer
+    // player): its name is registered without a password, so nobody can sign
+    // in as it, and it is present like anyone who entered. Its token; nothing
+    // when a person registered the name or the store failed.
+    std::optional<std::string> EnterInside(const std::string& name);
+
 private:
     // The command of a well-formed record, with `request` filled in; null
     // for a bad request.

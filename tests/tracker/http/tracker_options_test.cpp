@@ -13,13 +13,32 @@ TEST(TrackerOptions, DefaultsServeLocally) {
     EXPECT_EQ(options.port, 8080);
     EXPECT_TRUE(options.package.empty());
     EXPECT_EQ(options.newestVersion, 0);
+    EXPECT_EQ(options.bots.count, 1);
+    EXPECT_EQ(options.bots.name, Utf8ToCp1250("Počítač"));
+    EXPECT_EQ(options.bots.games, 3);
 }
 
 TEST(TrackerOptions, EveryOptionInBothSpellings) {
-    const auto options = std::get<ServeOptions>(ParseTrackerCommand(
-        {"--listen", "0.0.0.0:0", "--db=/var/lib/t.db", "--package", "p.exe", "--newest-version", "2.4.3",
-         "--min-version=200030000", "--admins", "Pepa,Žofie,,", "--programs", "list.txt", "--max-connections",
-         "5", "--max-connections-per-address=3"}));
+    const auto options = std::get<ServeOptions>(ParseTrackerCommand({"--listen",
+                                                                     "0.0.0.0:0",
+                                                                     "--db=/var/lib/t.db",
+                                                                     "--package",
+                                                                     "p.exe",
+                                                                     "--newest-version",
+                                                                     "2.4.3",
+                                                                     "--min-version=200030000",
+                                                                     "--admins",
+                                                                     "Pepa,Žofie,,",
+                                                                     "--programs",
+                                                                     "list.txt",
+                                                                     "--max-connections",
+                                                                     "5",
+                                                                     "--max-connections-per-address=3",
+                                                                     "--bots",
+                                                                     "0",
+                                                                     "--bot-name=Robůtek",
+                                                                     "--bot-games",
+                                                                     "10"}));
     EXPECT_EQ(options.host, "0.0.0.0");
     EXPECT_EQ(options.port, 0);
     EXPECT_EQ(options.database, "/var/lib/t.db");
@@ -30,6 +49,9 @@ TEST(TrackerOptions, EveryOptionInBothSpellings) {
     EXPECT_EQ(options.programs, "list.txt");
     EXPECT_EQ(options.maxConnections, 5u);
     EXPECT_EQ(options.maxConnectionsPerAddress, 3u);
+    EXPECT_EQ(options.bots.count, 0);
+    EXPECT_EQ(options.bots.name, Utf8ToCp1250("Robůtek"));
+    EXPECT_EQ(options.bots.games, 10);
     EXPECT_EQ(std::get<ServeOptions>(ParseTrackerCommand({"--listen", "[::1]:9000"})).host, "::1");
 }
 
@@ -113,6 +135,12 @@ TEST(TrackerOptions, BadCommandLinesAreRefused) {
         {"--message-rate", "5/x"},
         {"--guest-session-minutes", "0"},
         {"--guest-retention-days", "-1"},
+        {"--bots", "21"},
+        {"--bots", "-1"},
+        {"--bot-games", "0"},
+        {"--bot-name", "a<b>"},
+        {"--bot-name", "   "},
+        {"--bot-name", "Velmi dlouhé jméno"},
         {"keygen"},
         {"keygen", "a", "b"},
         {"sign", "k"},

@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "foundations/files.h"
 #include "foundations/tag_record.h"
@@ -121,6 +123,26 @@ TEST(TrackerProgram, StartsAgainOnTheSameDatabaseAfterStopOrKill) {
     EXPECT_EQ(tracker.Stop(), 0);
     tracker.Start();
     EXPECT_EQ(tracker.Get("/health").body, "OK");
+}
+
+TEST(TrackerProgram, ComputerPlayersWaitInTheirGamesWhenAsked) {
+    TrackerProcess tracker({"--bots", "2", "--bot-name", "Robot", "--bot-games", "2"});
+    tracker.Start();
+    const std::string entry = tracker.Get(RecordTarget("<CO>PRICHOD</CO><CHCK>   </CHCK>")).body;
+    const std::string signature =
+        MakeTag("CST", GetTag(entry, "CSTR")) + MakeTag("UNM", GetTag(entry, "UNM"));
+    std::string games;
+    for (int i = 0; i < 100 && GetTag(games, "GCNT") != "2"; ++i) {
+        if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        games = tracker.Get(RecordTarget("<CO>GETGL</CO>" + signature)).body;
+    }
+    EXPECT_EQ(GetTag(GetTag(games, "G1"), "NM"), "Robot 1");
+    EXPECT_EQ(GetTag(GetTag(games, "G1"), "KR"), "Robot 1");
+    EXPECT_EQ(GetTag(GetTag(games, "G2"), "NM"), "Robot 2");
+    const std::string players = tracker.Get(RecordTarget("<CO>GETOL</CO>" + signature)).body;
+    EXPECT_EQ(GetTag(GetTag(players, "U1"), "N"), "Robot 1");
+    EXPECT_EQ(GetTag(GetTag(players, "U2"), "N"), "Robot 2");
+    EXPECT_EQ(tracker.Stop(), 0);
 }
 
 TEST(TrackerProgram, ServesThePackageWithASignatureThatVerifies) {
