@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tracker/http/request_log.h"
 #include "tracker/http/router.h"
@@ -35,7 +36,13 @@ struct HttpServerOptions {
     // the client sends its next poll on it, which would fail that poll.
     std::chrono::milliseconds idleTimeout{15'000};
     std::chrono::milliseconds writeTimeout{120'000};  // the package may go to a slow line
-    std::chrono::milliseconds stopGrace{5'000};       // requests under way may finish
+    // Addresses of reverse proxies in front of the server (as text, e.g.
+    // "127.0.0.1"). A request from one of them names its client in
+    // "X-Real-IP", which the service's limits and the administrators' view
+    // then see; from anywhere else the header is ignored, so no client can
+    // pose as another address.
+    std::vector<std::string> trustedProxies;
+    std::chrono::milliseconds stopGrace{5'000};  // requests under way may finish
 };
 
 class HttpServer {

@@ -1,5 +1,6 @@
 #include "tracker/http/http_session.h"
 
+#include <algorithm>
 #include <array>
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
@@ -37,7 +38,20 @@ bool IsMalformed(beast::error_code ec) {
 HttpSession::HttpSession(net::ip::tcp::socket&& socket, const net::ip::tcp::endpoint& peer,
                          SessionShared& shared)
     : shared_(shared), stream_(std::move(socket)) {
-    context_.peerAddress = peer.address().to_string();
+    peer_ = peer.address().to_string();
+    context_.peerAddress = peer_;
+    const auto& proxies = shared_.options.trustedProxies;
+    fromProxy_ = std::find(proxies.begin(), proxies.end(), peer_) != proxies.end();
+}
+
+// A trusted proxy's connection carries the requests of many clients, each
+// named by the proxy; a header that names no address leaves the proxy's own.
+void HttpSession::TakeClientAddress(const http::request<http::string_body>& request) {
+    if (!fromProxy_) return;
+    const auto named = request["X-Real-IP"];
+    beast::error_code ec;
+    const auto address = net::ip::make_address(std::string_view(named.data(), named.size()), ec);
+    context_.peerAddress = ec ? peer_ : address.to_string();
 }
 
 HttpSession::~HttpSession() {
@@ -113,6 +127,7 @@ void HttpSession::Handle() {
     acceptsGzip_ = AcceptsGzip(std::string_view(acceptEncoding.data(), acceptEncoding.size()));
     method_ = std::string(request.method_string());
     target_ = std::string(request.target());
+    TakeClientAddress(request);
     Router::Routed routed;
     try {
         routed = shared_.router.Route(method_, target_, context_);

@@ -49,6 +49,7 @@ private:
     void OnRead(boost::beast::error_code ec);
     void Reject(boost::beast::error_code ec);
     void Handle();
+    void TakeClientAddress(const boost::beast::http::request<boost::beast::http::string_body>& request);
     HttpReply FailureReply(const std::exception& error) const;
     void Send(HttpReply reply);
     void OnWrite(boost::beast::error_code ec);
@@ -69,7 +70,9 @@ private:
     unsigned version_ = 11;
     bool keepAlive_ = false;
     bool acceptsGzip_ = false;
-    bool busy_ = false;  // between a complete request and its written reply
+    std::string peer_;        // the connection's own address, as text
+    bool fromProxy_ = false;  // the peer is a trusted proxy
+    bool busy_ = false;       // between a complete request and its written reply
     bool closing_ = false;
     bool rejected_ = false;  // the request was refused unread to its end
     bool served_ = false;    // a request has been answered on this connection

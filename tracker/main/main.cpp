@@ -54,6 +54,7 @@ int Serve(const ServeOptions& options, const sigset_t& stopSignals) {
     serverOptions.port = options.port;
     serverOptions.maxConnections = options.maxConnections;
     serverOptions.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
+    serverOptions.trustedProxies = options.trustedProxies;
     HttpServer server(router, serverOptions, log);
     server.Start();
 

@@ -1,5 +1,7 @@
 #include "tracker/main/tracker_options.h"
 
+#include <arpa/inet.h>
+
 #include <algorithm>
 #include <cctype>
 #include <functional>
@@ -14,7 +16,7 @@ namespace dorva::tracker {
 const char* const kTrackerUsage =
     "usage: tracker [--listen HOST:PORT] [--db PATH] [--package PATH] [--newest-version N]\n"
     "               [--min-version N] [--admins NAME,...] [--programs FILE] [--max-connections N]\n"
-    "               [--max-connections-per-address N]\n"
+    "               [--max-connections-per-address N] [--trusted-proxy ADDRESS,...]\n"
     "               [--password-queue N] [--guest-rate BURST/PER_MINUTE] [--game-rate B/M]\n"
     "               [--game-rate-session B/M] [--message-rate B/M] [--message-rate-session B/M]\n"
     "               [--chat-rate B/M] [--chat-rate-session B/M]\n"
@@ -61,6 +63,25 @@ void ParseListen(const std::string& text, ServeOptions& options) {
     options.port = static_cast<unsigned short>(ParseCount("--listen", text.substr(colon + 1), 0, 65535));
 }
 
+// "127.0.0.1,::1" → each address in the text a connection's peer shows.
+std::vector<std::string> ParseAddresses(const std::string& text) {
+    std::vector<std::string> addresses;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const auto comma = std::min(text.find(',', start), text.size());
+        const std::string piece = text.substr(start, comma - start);
+        unsigned char bytes[16];
+        char canonical[INET6_ADDRSTRLEN];
+        const int family = piece.find(':') == std::string::npos ? AF_INET : AF_INET6;
+        if (::inet_pton(family, piece.c_str(), bytes) != 1 ||
+            ::inet_ntop(family, bytes, canonical, sizeof canonical) == nullptr)
+            throw UsageError("--trusted-proxy wants IP addresses, not \"" + piece + "\"");
+        addresses.emplace_back(canonical);
+        start = comma + 1;
+    }
+    return addresses;
+}
+
 std::vector<std::string> ParseNames(const std::string& text) {
     std::vector<std::string> names;
     std::size_t start = 0;
@@ -100,6 +121,7 @@ ServeOptions ParseServe(const std::vector<std::string>& args) {
          [&](const std::string& v) {
              options.maxConnectionsPerAddress = ParseCount("--max-connections-per-address", v, 1, 1000000);
          }},
+        {"--trusted-proxy", [&](const std::string& v) { options.trustedProxies = ParseAddresses(v); }},
         {"--password-queue",
          [&](const std::string& v) { options.passwordQueue = ParseCount("--password-queue", v, 1, 100000); }},
         {"--guest-rate", [&](const std::string& v) { options.guestRate = ParseRate("--guest-rate", v); }},

@@ -26,6 +26,7 @@ struct ServeOptions {
     std::vector<std::string> admins;  // Windows-1250
     std::size_t maxConnections = 10000;
     std::size_t maxConnectionsPerAddress = 64;  // see HttpServerOptions
+    std::vector<std::string> trustedProxies;    // addresses in their canonical text
     // What keeps one host from wearing the service down; see ServiceConfig
     // for the defaults and why.
     std::size_t passwordQueue = ServiceConfig{}.passwordQueue;

@@ -104,6 +104,22 @@ TEST_F(HttpServerTest, KeptAliveConnectionServesRequestAfterRequest) {
     EXPECT_NE(Log().find(" GET /missing 404 "), std::string::npos);
 }
 
+// Behind a reverse proxy every connection comes from the proxy: only its
+// requests may name their client, and only with an address.
+TEST_F(HttpServerTest, OnlyATrustedProxyNamesTheClientsAddress) {
+    HttpServerOptions options;
+    options.trustedProxies = {"127.0.0.1"};
+    Serve(options);
+    Connection proxy(server_->Port());
+    for (const std::string named :
+         {"203.0.113.9", "2001:db8::7", "", "not an address", "203.0.113.9, 10.0.0.1"})
+        EXPECT_EQ(proxy.Fetch(kPoll, "", named).result_int(), 200u) << named;
+    Connection other(server_->Port(), "127.0.0.2");
+    EXPECT_EQ(other.Fetch(kPoll, "", "203.0.113.9").result_int(), 200u);
+    EXPECT_EQ(handler_.Peers(), (std::vector<std::string>{"203.0.113.9", "2001:db8::7", "127.0.0.1",
+                                                          "127.0.0.1", "127.0.0.1", "127.0.0.2"}));
+}
+
 TEST_F(HttpServerTest, PollsAreAnsweredWhileSlowWorkRuns) {
     HttpServerOptions options;
     options.ioThreads = 1;

@@ -36,10 +36,12 @@ public:
     }
 
     // The whole reply; status 0 when the connection failed or closed.
-    Response Fetch(const std::string& target, const std::string& acceptEncoding = "") {
+    Response Fetch(const std::string& target, const std::string& acceptEncoding = "",
+                   const std::string& realIp = "") {
         namespace http = boost::beast::http;
         http::request<http::empty_body> request{http::verb::get, target, 11};
         if (!acceptEncoding.empty()) request.set(http::field::accept_encoding, acceptEncoding);
+        if (!realIp.empty()) request.set("X-Real-IP", realIp);
         Response response;
         bool complete = false;
         stream_.expires_after(std::chrono::seconds(10));

@@ -34,6 +34,8 @@ TEST(TrackerOptions, EveryOptionInBothSpellings) {
                                                                      "--max-connections",
                                                                      "5",
                                                                      "--max-connections-per-address=3",
+                                                                     "--trusted-proxy",
+                                                                     "127.0.0.1,::1",
                                                                      "--bots",
                                                                      "0",
                                                                      "--bot-name=Robůtek",
@@ -49,6 +51,7 @@ TEST(TrackerOptions, EveryOptionInBothSpellings) {
     EXPECT_EQ(options.programs, "list.txt");
     EXPECT_EQ(options.maxConnections, 5u);
     EXPECT_EQ(options.maxConnectionsPerAddress, 3u);
+    EXPECT_EQ(options.trustedProxies, (std::vector<std::string>{"127.0.0.1", "::1"}));
     EXPECT_EQ(options.bots.count, 0);
     EXPECT_EQ(options.bots.name, Utf8ToCp1250("Robůtek"));
     EXPECT_EQ(options.bots.games, 10);
@@ -128,6 +131,9 @@ TEST(TrackerOptions, BadCommandLinesAreRefused) {
         {"--max-connections", "0"},
         {"--max-connections-per-address", "0"},
         {"--password-queue", "0"},
+        {"--trusted-proxy", "localhost"},
+        {"--trusted-proxy", "127.0.0.1,"},
+        {"--trusted-proxy", "10.0.0.0/8"},
         {"--guest-rate", "10"},
         {"--guest-rate", "10/"},
         {"--guest-rate", "/10"},
