@@ -36,11 +36,10 @@ def wait_for(what, condition, timeout=15.0, step=0.1):
 class Tracker:
     """A tracker of the build on a free loopback port with a database of its own."""
 
-    def __init__(self, program, folder):
+    def __init__(self, program, folder, options=("--bots", "0")):
         self.log = open(os.path.join(folder, "tracker.log"), "w")
         self.process = subprocess.Popen(
-            [program, "--listen", "127.0.0.1:0", "--db", os.path.join(folder, "tracker.db"),
-             "--bots", "0"],
+            [program, "--listen", "127.0.0.1:0", "--db", os.path.join(folder, "tracker.db"), *options],
             stdout=subprocess.PIPE, stderr=self.log, text=True)
         line = self.process.stdout.readline().strip()
         if not line.startswith("listening on "):
@@ -136,11 +135,14 @@ class Client:
 
 class SessionTest(unittest.TestCase):
     """A test with a tracker of its own and the clients it starts; the
-    programs come from DORVA_PROGRAM and TRACKER_PROGRAM."""
+    programs come from DORVA_PROGRAM and TRACKER_PROGRAM. The tracker runs
+    without computer players unless a test asks for them."""
+
+    tracker_options = ("--bots", "0")
 
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix="dorva-ui-")
-        self.tracker = Tracker(os.environ["TRACKER_PROGRAM"], self.folder)
+        self.tracker = Tracker(os.environ["TRACKER_PROGRAM"], self.folder, self.tracker_options)
         self.clients = []
 
     def tearDown(self):
