@@ -13,8 +13,10 @@
 #include <string>
 
 #include "app/client.h"
+#include "game/game_state.h"
 #include "platform/extra_certificates.h"
 #include "serverlink/certificate_refusal.h"
+#include "tests/app/game_clients.h"
 #include "tests/support/frm_h_probe.h"
 #include "tests/support/qt_wait.h"
 #include "tests/support/real_client.h"
@@ -82,10 +84,14 @@ protected:
     // As the program starts: the extra certificates of the environment first.
     static void TrustThroughSslCertFile(const std::string& certificate) {
         ::setenv("SSL_CERT_FILE", certificates_->File(certificate).c_str(), 1);
-        ASSERT_EQ(TrustExtraCertificates(ExtraCertificateSources::FromEnvironment(), [](const QString&) {}), 1);
+        ASSERT_EQ(TrustExtraCertificates(ExtraCertificateSources::FromEnvironment(), [](const QString&) {}),
+                  1);
     }
     std::unique_ptr<Client> StartClient(const std::string& certificate) {
-        ClientOptions options = test::RealClientOptions(*tracker_, folder_);
+        return StartClientIn(certificate, folder_);
+    }
+    std::unique_ptr<Client> StartClientIn(const std::string& certificate, const test::TempDir& folder) {
+        ClientOptions options = test::RealClientOptions(*tracker_, folder);
         options.serverUrl = proxy_->BaseUrl(certificate) + "/tracker.php";
         auto client = std::make_unique<Client>(std::move(options));
         client->Start({});
@@ -129,6 +135,21 @@ TEST_F(TlsIntegrationTest, TheTestAuthorityIsRefusedUntilSslCertFileNamesIt) {
     ASSERT_TRUE(WaitFor([&] { return test::Entered(*client); }, 15000))
         << ErrorBarText(*client).toStdString();
     EXPECT_EQ(client->Session().GetUserName().rfind("guest_", 0), 0u);
+}
+
+// A whole game's traffic through the proxy: entry, the new game, seats,
+// the agreement and a move seen on the other side.
+TEST_F(TlsIntegrationTest, TwoPlayersPlayThroughTheProxy) {
+    TrustThroughSslCertFile("ca.pem");
+    test::TempDir otherFolder;
+    auto eva = StartClient("good");
+    auto jan = StartClientIn("good", otherFolder);
+    for (Client* client : {eva.get(), jan.get()})
+        ASSERT_TRUE(WaitFor([&] { return test::Entered(*client); }, test::kEntryWait));
+    ASSERT_TRUE(test::StartGame(*eva, *jan, QStringLiteral("Pres TLS")));
+    test::Play(*eva, {20, 10});
+    EXPECT_TRUE(WaitFor([&] { return test::GameOf(*jan)->Logic().Board().FieldStatus(20, 10) == kNought; },
+                        test::kTurnWait));
 }
 
 TEST_F(TlsIntegrationTest, ASelfSignedCertificateNamedInSslCertFileIsTrustedItself) {
