@@ -18,8 +18,9 @@ start_tracker() {  # FOLDER [OPTION...]: database and log go to FOLDER; sets tra
   local folder=$1
   shift
   mkfifo "$folder/tracker.out"
-  # Without computer players: the load is only what the benchmark sends.
-  "$tracker" --listen 127.0.0.1:0 --db "$folder/tracker.db" --bots 0 "$@" >"$folder/tracker.out" 2>"$folder/tracker.log" &
+  # Without computer players or a guest rate: the load is only what the
+  # benchmark sends, however many guests it enters from this one address.
+  "$tracker" --listen 127.0.0.1:0 --db "$folder/tracker.db" --bots 0 --guest-rate 0 "$@" >"$folder/tracker.out" 2>"$folder/tracker.log" &
   tracker_pid=$!
   local line
   read -r -t 10 line <"$folder/tracker.out"
